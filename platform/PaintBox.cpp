@@ -1,0 +1,131 @@
+#include "platform/PaintBox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+#include <optional>
+
+namespace twolink {
+
+namespace {
+
+std::optional<TMouseButton> ButtonOf(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return TMouseButton::mbLeft;
+    case Qt::RightButton:
+        return TMouseButton::mbRight;
+    case Qt::MiddleButton:
+        return TMouseButton::mbMiddle;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Pointer positions are whole pixels of the drawing area, even on a scaled screen.
+int Pixel(qreal v)
+{
+    return static_cast<int>(std::floor(v));
+}
+
+} // namespace
+
+TPaintBox::TPaintBox(int width, int height, QWidget* parent)
+    : QWidget(parent)
+    , canvas_(width, height)
+{
+    setFixedSize(width, height);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    canvas_.SetChangedHandler([this] { update(); });
+}
+
+TColor TPaintBox::Color() const
+{
+    return FromQRgb(palette().color(QPalette::Window).rgb());
+}
+
+void TPaintBox::Invalidate()
+{
+    repaintPending_ = true;
+    update();
+}
+
+void TPaintBox::RepaintIfPending()
+{
+    if (!repaintPending_)
+        return;
+    repaintPending_ = false;
+    canvas_.Brush = TBrush { Color(), bsSolid };
+    canvas_.Fill(Color());
+    if (OnPaint)
+        OnPaint();
+}
+
+void TPaintBox::paintEvent(QPaintEvent*)
+{
+    RepaintIfPending();
+    canvas_.TakeChanged();
+    QPainter painter(this);
+    // Each canvas pixel stays a sharp block on a scaled screen.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect(), canvas_.Image());
+}
+
+TShiftState TPaintBox::ShiftStateOf(const QMouseEvent& event)
+{
+    TShiftState shift;
+    const Qt::KeyboardModifiers keys = event.modifiers();
+    if (keys & Qt::ShiftModifier)
+        shift |= ssShift;
+    if (keys & Qt::AltModifier)
+        shift |= ssAlt;
+    if (keys & Qt::ControlModifier)
+        shift |= ssCtrl;
+    const Qt::MouseButtons buttons = event.buttons();
+    if (buttons & Qt::LeftButton)
+        shift |= ssLeft;
+    if (buttons & Qt::RightButton)
+        shift |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        shift |= ssMiddle;
+    return shift;
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent* event)
+{
+    const auto button = ButtonOf(event->button());
+    if (!button || !OnMouseDown)
+        return;
+    const QPointF pos = event->position();
+    OnMouseDown(*button, ShiftStateOf(*event), Pixel(pos.x()), Pixel(pos.y()));
+}
+
+void TPaintBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Qt sends this in place of the second press.
+    const auto button = ButtonOf(event->button());
+    if (!button || !OnMouseDown)
+        return;
+    const QPointF pos = event->position();
+    OnMouseDown(*button, ShiftStateOf(*event) | ssDouble, Pixel(pos.x()), Pixel(pos.y()));
+}
+
+void TPaintBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!OnMouseMove)
+        return;
+    const QPointF pos = event->position();
+    OnMouseMove(ShiftStateOf(*event), Pixel(pos.x()), Pixel(pos.y()));
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    const auto button = ButtonOf(event->button());
+    if (!button || !OnMouseUp)
+        return;
+    const QPointF pos = event->position();
+    OnMouseUp(*button, ShiftStateOf(*event), Pixel(pos.x()), Pixel(pos.y()));
+}
+
+} // namespace twolink

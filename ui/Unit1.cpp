@@ -1,0 +1,215 @@
+#include "ui/Unit1.h"
+
+#include "platform/Numbers.h"
+#include "replay/Replay.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <utility>
+
+namespace twolink {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The window's 8-point sans face at 96 dpi: 11 pixels. A condensed face, so that every angle
+// the program writes fits one row of the narrowest panel.
+QFont WindowFont()
+{
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSansCondensed.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QStringLiteral("DejaVu Sans Condensed") : families.front();
+    }();
+    QFont font(family);
+    font.setPixelSize(11);
+    return font;
+}
+
+// Marks the window busy for the length of a command that waits.
+class TBusy {
+public:
+    explicit TBusy(bool& flag)
+        : flag_(flag)
+        , was_(std::exchange(flag, true))
+    {
+    }
+    ~TBusy() { flag_ = was_; }
+    TBusy(const TBusy&) = delete;
+    TBusy& operator=(const TBusy&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Form1"));
+    setFont(WindowFont());
+
+    // Created in this order; the fields are declared in another.
+    PaintBox1 = new TPaintBox(417, 393, this);
+    PaintBox1->move(8, 0);
+    Label1 = new QLabel(QStringLiteral("R2=>Rotation @2 => move R1 => Rotation @1"), this);
+    Label1->move(72, 408);
+    Label1->adjustSize();
+    auto button = [this](const QString& caption, QRect geometry) {
+        auto* b = new QPushButton(caption, this);
+        b->setGeometry(geometry);
+        return b;
+    };
+    auto memo = [this](QRect geometry) {
+        auto* m = new TMemo(this);
+        m->setGeometry(geometry);
+        return m;
+    };
+    Button1 = button(QStringLiteral("Clear"), { 8, 400, 49, 25 });
+    Memo1 = memo({ 432, 0, 121, 393 });
+    Memo2 = memo({ 560, 0, 121, 393 });
+    Button2 = button(QStringLiteral("Button2"), { 328, 408, 97, 17 });
+    Memo3 = memo({ 808, 0, 113, 393 });
+    Button3 = button(QStringLiteral("Button3"), { 440, 408, 89, 17 });
+    Memo4 = memo({ 688, 0, 113, 393 });
+    Button4 = button(QStringLiteral("Button4"), { 536, 408, 97, 17 });
+
+    setTabOrder(Button1, Memo1);
+    setTabOrder(Memo1, Memo2);
+    setTabOrder(Memo2, Button2);
+    setTabOrder(Button2, Memo3);
+    setTabOrder(Memo3, Button3);
+    setTabOrder(Button3, Memo4);
+    setTabOrder(Memo4, Button4);
+
+    PaintBox1->OnPaint = [this] { PaintBox1Paint(); };
+    PaintBox1->OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y) { PaintBox1MouseDown(b, s, x, y); };
+    PaintBox1->OnMouseMove = [this](TShiftState s, int x, int y) { PaintBox1MouseMove(s, x, y); };
+    PaintBox1->OnMouseUp = [this](TMouseButton b, TShiftState s, int x, int y) { PaintBox1MouseUp(b, s, x, y); };
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+
+    // Designed as a 943 x 464 window whose client area is 927 x 425; move() places the frame.
+    resize(927, 425);
+    move(293, 397);
+}
+
+void TForm1::SetWait(TWait* wait)
+{
+    wait_ = wait ? wait : &eventLoopWait_;
+}
+
+TArmView TForm1::ArmView() const
+{
+    return { PaintBox1->Canvas(), *Memo1, *Memo2, *Memo4 };
+}
+
+TTraceView TForm1::TraceView() const
+{
+    return { PaintBox1->Canvas(), *Memo3 };
+}
+
+QString TForm1::CaptionSummary() const
+{
+    return IntText(Memo1->LineCount()) + QStringLiteral("--") + IntText(Memo2->LineCount()) + QStringLiteral("--")
+        + IntText(Memo3->LineCount());
+}
+
+void TForm1::PaintBox1Paint()
+{
+    TCanvas& canvas = PaintBox1->Canvas();
+    canvas.Pen.Style = psDot;
+    canvas.MoveTo(0, 200);
+    canvas.LineTo(PaintBox1->width(), 200);
+    canvas.MoveTo(200, 0);
+    canvas.LineTo(200, PaintBox1->height());
+    canvas.Pen.Style = psSolid;
+    canvas.Brush.Style = bsClear;
+    canvas.Pen.Color = clRed;
+    canvas.Ellipse(100, 100, 300, 300);
+    canvas.Pen.Color = clBlue;
+    canvas.Ellipse(170, 170, 230, 230);
+    canvas.Pen.Color = clGreen;
+    canvas.Ellipse(30, 30, 370, 370);
+}
+
+void TForm1::PaintBox1MouseDown(TMouseButton, TShiftState shift, int x, int y)
+{
+    if (shift == (ssCtrl | ssLeft)) {
+        bandActive_ = 1;
+        bandAnchor_ = { x, y };
+        bandEnd_ = { x, y };
+        return;
+    }
+    MoveArmTo(ArmView(), x, y);
+}
+
+void TForm1::Button1Click()
+{
+    PaintBox1->Invalidate();
+    Memo1->ClearLines();
+    Memo2->ClearLines();
+    Memo3->ClearLines();
+    Memo4->ClearLines();
+}
+
+void TForm1::Button2Click()
+{
+    const TBusy busy(busy_);
+    Memo3->ClearLines();
+    TraceLine(TraceView(), bandAnchor_, bandEnd_, clRed);
+    if (ReplayPath(*Memo3, ArmView(), *wait_))
+        setWindowTitle(CaptionSummary());
+}
+
+void TForm1::Button3Click()
+{
+    const TBusy busy(busy_);
+    Memo3->ClearLines();
+    TraceArc(TraceView(), { 300, 180 }, 60, 30, 135, 0, clRed);
+    if (ReplayPath(*Memo3, ArmView(), *wait_))
+        setWindowTitle(CaptionSummary());
+}
+
+void TForm1::PaintBox1MouseMove(TShiftState shift, int x, int y)
+{
+    if (bandActive_ != 1 || shift != (ssCtrl | ssLeft))
+        return;
+    TCanvas& canvas = PaintBox1->Canvas();
+    canvas.Pen.Mode = pmNotXor;
+    TraceLine(TraceView(), bandAnchor_, bandEnd_, clLime);
+    bandEnd_ = { x, y };
+    TraceLine(TraceView(), bandAnchor_, bandEnd_, clLime);
+}
+
+void TForm1::PaintBox1MouseUp(TMouseButton, TShiftState shift, int, int)
+{
+    if (bandActive_ != 1 || shift != (ssCtrl | ssLeft))
+        return;
+    bandActive_ = 0;
+    PaintBox1->Canvas().Pen.Mode = pmNotXor;
+    TraceLine(TraceView(), bandAnchor_, bandEnd_, clLime);
+}
+
+void TForm1::Button4Click()
+{
+    const TBusy busy(busy_);
+    TCanvas& canvas = PaintBox1->Canvas();
+    canvas.Pen.Color = clGreen;
+    canvas.Pen.Color = clBlue;
+    TraceCircle(canvas, *wait_, 200, 200, 80);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // A command in progress sits in a pause: end it, so that the program can end at once.
+    eventLoopWait_.Abort();
+    event->accept();
+}
+
+} // namespace twolink
