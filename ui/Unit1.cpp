@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 #include "replay/Replay.h"
+#include "ui/Descriptions.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -23,6 +24,7 @@ QFont WindowFont()
         return families.isEmpty() ? QStringLiteral("DejaVu Sans Condensed") : families.front();
     }();
     QFont font(family);
+    font.setStyleName(QStringLiteral("Condensed"));
     font.setPixelSize(11);
     return font;
 }
@@ -93,6 +95,8 @@ TForm1::TForm1(QWidget* parent)
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+
+    DescribeControls(*this);
 
     // Designed as a 943 x 464 window whose client area is 927 x 425; move() places the frame.
     resize(927, 425);
