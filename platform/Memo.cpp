@@ -16,6 +16,9 @@ TMemo::TMemo(QWidget* parent)
     // The log grows by hundreds of thousands of lines in a long drag; an undo history of the
     // program's own insertions would cost more memory than the text itself.
     document()->setUndoRedoEnabled(false);
+    // The widest angle the program writes, 0. and 15 digits, needs nearly every pixel of the
+    // narrowest panel.
+    document()->setDocumentMargin(2);
     QPalette colours = palette();
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);

@@ -9,7 +9,8 @@
 
 using namespace twolink;
 
-class TestKinematics : public QObject {
+class TestKinematics : public QObject
+{
     Q_OBJECT
 private slots:
     void solveElbow_data();
@@ -36,14 +37,14 @@ void TestKinematics::solveElbow_data()
 {
     QTest::addColumn<TPoint>("target");
     QTest::addColumn<QStringList>("elbows"); // Elbow1.x, Elbow1.y, Elbow2.x, Elbow2.y
-    QTest::newRow("level right")
-        << TPoint { 300, 200 } << QStringList { "275.5000000", "265.572478", "275.5000000", "134.427521" };
-    QTest::newRow("straight up")
-        << TPoint { 200, 100 } << QStringList { "265.572478", "124.5000000", "134.427521", "124.5000000" };
-    QTest::newRow("level left")
-        << TPoint { 100, 200 } << QStringList { "124.5000000", "265.572478", "124.5000000", "134.427521" };
-    QTest::newRow("general")
-        << TPoint { 250, 120 } << QStringList { "296.175778", "172.609861", "182.475907", "101.547442" };
+    QTest::newRow("level right") << TPoint { 300, 200 }
+                                 << QStringList { "275.5000000", "265.572478", "275.5000000", "134.427521" };
+    QTest::newRow("straight up") << TPoint { 200, 100 }
+                                 << QStringList { "265.572478", "124.5000000", "134.427521", "124.5000000" };
+    QTest::newRow("level left") << TPoint { 100, 200 }
+                                << QStringList { "124.5000000", "265.572478", "124.5000000", "134.427521" };
+    QTest::newRow("general") << TPoint { 250, 120 }
+                             << QStringList { "296.175778", "172.609861", "182.475907", "101.547442" };
     QTest::newRow("general lower left")
         << TPoint { 150, 250 } << QStringList { "198.994949", "299.994949", "100.005050", "201.005050" };
 }
@@ -109,7 +110,8 @@ void TestKinematics::pointDistance()
     QCOMPARE(PointDistance(a, b), PointDistance(b, a));
 }
 
-struct TArmFixture {
+struct TArmFixture
+{
     TCanvas canvas { 417, 393 };
     TMemo memo1, memo2, memo4;
     TArmView view { canvas, memo1, memo2, memo4 };
@@ -122,21 +124,30 @@ void TestKinematics::moveArm_data()
     QTest::addColumn<QString>("memo1");
     QTest::addColumn<QString>("memo2");
     QTest::addColumn<QString>("memo4");
-    QTest::newRow("level right, 275.5 ties to 276")
-        << TPoint { 300, 200 } << "40.9717363803319" << "289.983106441894" << "110.988629938438";
-    QTest::newRow("level left, 124.5 ties to 124")
-        << TPoint { 100, 200 } << "220.971736174652" << "109.983106647574" << "110.988629527078";
-    QTest::newRow("above the base takes Elbow2")
-        << TPoint { 200, 100 } << "130.971736483172" << "19.983106544734" << "110.988629938438";
-    QTest::newRow("below the base takes Elbow1")
-        << TPoint { 200, 300 } << "310.971736277492" << "199.983106339054" << "110.988629938438";
-    QTest::newRow("general") << TPoint { 250, 120 } << "100.407711427223" << "345.173520012703" << "115.23419141452";
-    QTest::newRow("lower left") << TPoint { 150, 250 } << "269.427061198822" << "134.421274587991"
+    QTest::newRow("level right, 275.5 ties to 276") << TPoint { 300, 200 } << "40.9717363803319"
+                                                    << "289.983106441894"
+                                                    << "110.988629938438";
+    QTest::newRow("level left, 124.5 ties to 124") << TPoint { 100, 200 } << "220.971736174652"
+                                                   << "109.983106647574"
+                                                   << "110.988629527078";
+    QTest::newRow("above the base takes Elbow2") << TPoint { 200, 100 } << "130.971736483172"
+                                                 << "19.983106544734"
+                                                 << "110.988629938438";
+    QTest::newRow("below the base takes Elbow1") << TPoint { 200, 300 } << "310.971736277492"
+                                                 << "199.983106339054"
+                                                 << "110.988629938438";
+    QTest::newRow("general") << TPoint { 250, 120 } << "100.407711427223"
+                             << "345.173520012703"
+                             << "115.23419141452";
+    QTest::newRow("lower left") << TPoint { 150, 250 } << "269.427061198822"
+                                << "134.421274587991"
                                 << "135.005786610831";
-    QTest::newRow("near the outer limit")
-        << TPoint { 369, 200 } << "5.14276456376071" << "352.568592020336" << "12.5741725434248";
-    QTest::newRow("near the inner limit")
-        << TPoint { 231, 200 } << "12.0947570908324" << "197.402703945562" << "174.692053145271";
+    QTest::newRow("near the outer limit") << TPoint { 369, 200 } << "5.14276456376071"
+                                          << "352.568592020336"
+                                          << "12.5741725434248";
+    QTest::newRow("near the inner limit") << TPoint { 231, 200 } << "12.0947570908324"
+                                          << "197.402703945562"
+                                          << "174.692053145271";
 }
 
 void TestKinematics::moveArm()
