@@ -6,7 +6,8 @@
 namespace twolink {
 
 // What an arm move draws on and writes to.
-struct TArmView {
+struct TArmView
+{
     TCanvas& Canvas;
     TMemo& Link1; // link-1 angles
     TMemo& Link2; // link-2 angles

@@ -12,8 +12,10 @@ long double PointDistance(TPoint a, TPoint b)
 {
     // |dx| and |dy| stay below 2^32, so each square is exact in 64 bits and in the 64-bit
     // mantissa of long double; only a sum beyond 2^64 is ever rounded.
-    const unsigned long long dx = static_cast<unsigned long long>(std::llabs(static_cast<long long>(a.X) - b.X));
-    const unsigned long long dy = static_cast<unsigned long long>(std::llabs(static_cast<long long>(a.Y) - b.Y));
+    const unsigned long long dx
+        = static_cast<unsigned long long>(std::llabs(static_cast<long long>(a.X) - b.X));
+    const unsigned long long dy
+        = static_cast<unsigned long long>(std::llabs(static_cast<long long>(a.Y) - b.Y));
     return std::sqrt(static_cast<long double>(dx * dx) + static_cast<long double>(dy * dy));
 }
 

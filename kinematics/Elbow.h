@@ -4,7 +4,8 @@
 
 namespace twolink {
 
-struct TExtendedPoint {
+struct TExtendedPoint
+{
     long double x = 0;
     long double y = 0;
 };

@@ -49,13 +49,13 @@ void TCanvas::Plot(long long x, long long y, TColor colour, TPenMode mode)
 
 void TCanvas::MoveTo(int x, int y)
 {
-    penPos_ = {x, y};
+    penPos_ = { x, y };
 }
 
 void TCanvas::LineTo(int x, int y)
 {
     const TPoint from = penPos_;
-    penPos_ = {x, y};
+    penPos_ = { x, y };
     // 64-bit so that far-off points cannot overflow the error term.
     const long long dx = std::llabs(static_cast<long long>(x) - from.X);
     const long long dy = std::llabs(static_cast<long long>(y) - from.Y);
@@ -109,15 +109,15 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
         const double t = a > 0 ? (u2 / 2.0) / a : 0;
         const double extent = b * std::sqrt(std::max(0.0, 1 - t * t));
         const long long v2 = offset(extent, cy2 % 2 != 0);
-        outline.insert({(cx2 + u2) / 2, (cy2 - v2) / 2});
-        outline.insert({(cx2 + u2) / 2, (cy2 + v2) / 2});
+        outline.insert({ (cx2 + u2) / 2, (cy2 - v2) / 2 });
+        outline.insert({ (cx2 + u2) / 2, (cy2 + v2) / 2 });
     }
     for (long long v2 = -(cy2 - 2LL * y1); v2 <= cy2 - 2LL * y1; v2 += 2) {
         const double t = b > 0 ? (v2 / 2.0) / b : 0;
         const double extent = a * std::sqrt(std::max(0.0, 1 - t * t));
         const long long u2 = offset(extent, cx2 % 2 != 0);
-        outline.insert({(cx2 - u2) / 2, (cy2 + v2) / 2});
-        outline.insert({(cx2 + u2) / 2, (cy2 + v2) / 2});
+        outline.insert({ (cx2 - u2) / 2, (cy2 + v2) / 2 });
+        outline.insert({ (cx2 + u2) / 2, (cy2 + v2) / 2 });
     }
     for (const auto& [x, y] : outline) {
         Plot(x, y, Pen.Color, Pen.Mode);

@@ -19,13 +19,15 @@ inline constexpr TPenMode pmNotXor = TPenMode::pmNotXor;
 inline constexpr TBrushStyle bsSolid = TBrushStyle::bsSolid;
 inline constexpr TBrushStyle bsClear = TBrushStyle::bsClear;
 
-struct TPen {
+struct TPen
+{
     TColor Color = clBlack;
     TPenStyle Style = psSolid;
     TPenMode Mode = pmCopy;
 };
 
-struct TBrush {
+struct TBrush
+{
     TColor Color = clWhite;
     TBrushStyle Style = bsSolid;
 };
@@ -38,7 +40,8 @@ struct TBrush {
 // pen draws one pixel on, one off, starting on at the line's first pixel; while the brush is
 // solid the off pixels are drawn in the brush colour, under the same pen mode as the dots.
 // Ellipses are solid outlines of the pen colour; the brush never fills them.
-class TCanvas {
+class TCanvas
+{
 public:
     TCanvas(int width, int height);
 

@@ -10,7 +10,8 @@ namespace twolink {
 // Lines are the panel's paragraphs; a single empty paragraph at the end is not counted, so a
 // panel whose text ends in a line break holds as many lines as it has line breaks. Every text
 // the program writes fits one row of its panel, so the lines are also the rows shown.
-class TMemo : public QPlainTextEdit {
+class TMemo : public QPlainTextEdit
+{
     Q_OBJECT
 public:
     explicit TMemo(QWidget* parent = nullptr);

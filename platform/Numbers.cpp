@@ -19,8 +19,8 @@ QString AngleText(long double value, QChar separator)
         return QStringLiteral("0");
     // 18 significant digits, correctly rounded, as d.ddddddddddddddddde±x.
     std::array<char, 64> buf {};
-    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                                         std::chars_format::scientific, 17);
+    const auto [end, ec]
+        = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific, 17);
     if (ec != std::errc {})
         return {};
     const char* p = buf.data();

@@ -15,7 +15,8 @@ namespace twolink {
 //
 // Exposing the widget only shows the canvas again; the canvas is erased to the window's colour
 // and OnPaint run only on the first show and after Invalidate().
-class TPaintBox : public QWidget {
+class TPaintBox : public QWidget
+{
     Q_OBJECT
 public:
     TPaintBox(int width, int height, QWidget* parent = nullptr);

@@ -7,7 +7,8 @@
 namespace twolink {
 
 // Pixel coordinates in the drawing area: origin top-left, Y growing downwards.
-struct TPoint {
+struct TPoint
+{
     std::int32_t X = 0;
     std::int32_t Y = 0;
     friend bool operator==(const TPoint&, const TPoint&) = default;

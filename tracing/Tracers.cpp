@@ -9,7 +9,8 @@ namespace twolink {
 namespace {
 
 // Collects a trace's log lines so that the panel takes them in one insertion.
-class TLogLines {
+class TLogLines
+{
 public:
     void Add(long long x, long long y)
     {
@@ -20,8 +21,14 @@ public:
         *p++ = '\n';
         text_.append(buf, p);
     }
-    void Reserve(long long lines) { text_.reserve(static_cast<std::size_t>(std::min(lines, 1LL << 20)) * 10); }
-    void FlushTo(TMemo& log) { log.AddLines(QString::fromLatin1(text_.data(), static_cast<qsizetype>(text_.size()))); }
+    void Reserve(long long lines)
+    {
+        text_.reserve(static_cast<std::size_t>(std::min(lines, 1LL << 20)) * 10);
+    }
+    void FlushTo(TMemo& log)
+    {
+        log.AddLines(QString::fromLatin1(text_.data(), static_cast<qsizetype>(text_.size())));
+    }
 
 private:
     std::string text_;
@@ -31,7 +38,8 @@ private:
 // (5 * 0.1) then lies just above 0.5 and rounds up.
 long long Offset(long long steps, double slope)
 {
-    return static_cast<long long>(std::nearbyint(static_cast<long double>(steps) * static_cast<long double>(slope)));
+    return static_cast<long long>(
+        std::nearbyint(static_cast<long double>(steps) * static_cast<long double>(slope)));
 }
 
 void Plot(TCanvas& canvas, TLogLines& log, long long x, long long y, TColor colour)
@@ -67,7 +75,7 @@ void TraceLine(const TTraceView& view, TPoint p0, TPoint p1, TColor colour)
 }
 
 void TraceArc(const TTraceView& view, TPoint c, std::int32_t r, std::int32_t startDeg, std::int32_t endDeg,
-              std::uint8_t dir, TColor colour)
+    std::uint8_t dir, TColor colour)
 {
     long long start = startDeg;
     long long end = endDeg;

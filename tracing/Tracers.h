@@ -11,7 +11,8 @@ namespace twolink {
 
 // Where a logging tracer plots and logs. Every plotted pixel is written straight onto the
 // canvas in the tracer's colour (clipped away outside it) and logged as "x,y" all the same.
-struct TTraceView {
+struct TTraceView
+{
     TCanvas& Canvas;
     TMemo& Log;
 };
@@ -26,7 +27,7 @@ void TraceLine(const TTraceView& view, TPoint p0, TPoint p1, TColor colour);
 // that (start > end + 360 with dir 0, end > start + 360 with dir 1) is moved on by whole turns
 // to the first angle at or past the start, so every arc ends after at most 360 steps.
 void TraceArc(const TTraceView& view, TPoint c, std::int32_t r, std::int32_t startDeg, std::int32_t endDeg,
-              std::uint8_t dir, TColor colour);
+    std::uint8_t dir, TColor colour);
 
 // Plots the four-arc midpoint figure of radius r around (cx, cy) in lime, waiting 20 ms before
 // each step. Returns false when a wait was cut short because the program is closing.

@@ -30,7 +30,8 @@ QFont WindowFont()
 }
 
 // Marks the window busy for the length of a command that waits.
-class TBusy {
+class TBusy
+{
 public:
     explicit TBusy(bool& flag)
         : flag_(flag)
@@ -88,9 +89,11 @@ TForm1::TForm1(QWidget* parent)
     setTabOrder(Memo4, Button4);
 
     PaintBox1->OnPaint = [this] { PaintBox1Paint(); };
-    PaintBox1->OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y) { PaintBox1MouseDown(b, s, x, y); };
+    PaintBox1->OnMouseDown
+        = [this](TMouseButton b, TShiftState s, int x, int y) { PaintBox1MouseDown(b, s, x, y); };
     PaintBox1->OnMouseMove = [this](TShiftState s, int x, int y) { PaintBox1MouseMove(s, x, y); };
-    PaintBox1->OnMouseUp = [this](TMouseButton b, TShiftState s, int x, int y) { PaintBox1MouseUp(b, s, x, y); };
+    PaintBox1->OnMouseUp
+        = [this](TMouseButton b, TShiftState s, int x, int y) { PaintBox1MouseUp(b, s, x, y); };
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
@@ -120,8 +123,8 @@ TTraceView TForm1::TraceView() const
 
 QString TForm1::CaptionSummary() const
 {
-    return IntText(Memo1->LineCount()) + QStringLiteral("--") + IntText(Memo2->LineCount()) + QStringLiteral("--")
-        + IntText(Memo3->LineCount());
+    return IntText(Memo1->LineCount()) + QStringLiteral("--") + IntText(Memo2->LineCount())
+        + QStringLiteral("--") + IntText(Memo3->LineCount());
 }
 
 void TForm1::PaintBox1Paint()

@@ -14,7 +14,8 @@
 namespace twolink {
 
 // The main window: the drawing area, four text panels, the command buttons, and the line band.
-class TForm1 : public QWidget {
+class TForm1 : public QWidget
+{
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
