@@ -1,3 +1,4 @@
+#include "ui/Descriptions.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("twolink"));
+    QGuiApplication::setDesktopFileName(twolink::ApplicationId());
     twolink::TForm1 form;
     twolink::Form1 = &form;
     form.show();

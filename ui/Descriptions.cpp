@@ -2,10 +2,97 @@
 
 #include "ui/Unit1.h"
 
+#include <QIcon>
+#include <QKeyEvent>
+
 namespace twolink {
 
-void DescribeControls(TForm1&)
+namespace {
+
+// Qt lets Return and Enter press only a dialog's default button; here every command button takes
+// them, once per key press.
+class TEnterPresses final : public QObject
 {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!enter || key->isAutoRepeat() || (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+void Describe(QWidget* control, const QString& name, const QString& description)
+{
+    control->setAccessibleName(name);
+    control->setAccessibleDescription(description);
+}
+
+void DescribeCommand(QPushButton* button, const QString& name, const QString& description, QObject* enter)
+{
+    Describe(button, name, description);
+    button->setToolTip(description);
+    button->installEventFilter(enter);
+}
+
+void DescribePanel(TMemo* memo, const QString& name, const QString& description)
+{
+    Describe(memo, name, description);
+    memo->setTabChangesFocus(true);
+}
+
+} // namespace
+
+QString ApplicationId()
+{
+    return QStringLiteral(TWOLINK_APP_ID);
+}
+
+void DescribeControls(TForm1& form)
+{
+    form.setWindowIcon(
+        QIcon::fromTheme(ApplicationId(), QIcon(QStringLiteral(":/icons/%1.png").arg(ApplicationId()))));
+    form.setAccessibleDescription(
+        QStringLiteral("A two-link arm: press in the drawing area to move its tip to a point."));
+
+    Describe(form.PaintBox1, QStringLiteral("Drawing area"),
+        QStringLiteral("Press to move the arm's tip to a point within reach; drag with Ctrl and the left "
+                       "button held to choose the segment the arm follows."));
+    form.Label1->setAccessibleDescription(QStringLiteral("The order of the arm's rotations."));
+
+    DescribePanel(form.Memo1, QStringLiteral("Link-1 angles"),
+        QStringLiteral("The direction of link 1 in degrees, one line per arm move."));
+    DescribePanel(form.Memo2, QStringLiteral("Link-2 angles"),
+        QStringLiteral("The direction of link 2 in degrees, one line per arm move."));
+    DescribePanel(form.Memo4, QStringLiteral("Angle differences"),
+        QStringLiteral("The link-1 angle minus the link-2 angle, from 0 to 360 degrees, one line per "
+                       "arm move."));
+    DescribePanel(form.Memo3, QStringLiteral("Point log"),
+        QStringLiteral("The pixels of the last traced path as x,y, one per line; the arm follows them "
+                       "in turn."));
+
+    auto* enter = new TEnterPresses(&form);
+    DescribeCommand(form.Button1, QStringLiteral("Clear"),
+        QStringLiteral("Wipe the drawing back to the workspace figure and empty all four panels."), enter);
+    DescribeCommand(form.Button2, QStringLiteral("Button2: follow line"),
+        QStringLiteral("Trace the segment chosen with Ctrl and drag in red, then move the arm along it "
+                       "point by point."),
+        enter);
+    DescribeCommand(form.Button3, QStringLiteral("Button3: follow arc"),
+        QStringLiteral("Trace the built-in arc in red, then move the arm along it point by point."), enter);
+    DescribeCommand(form.Button4, QStringLiteral("Button4: draw circle"),
+        QStringLiteral("Draw the animated circle figure around the arm's base."), enter);
 }
 
 } // namespace twolink

@@ -1,0 +1,53 @@
+# Installs the build into a scratch prefix and reads the tree the way a desktop does: the launcher
+# must name an installed program and icon, the metainfo must name the launcher, and the desktop's
+# own validators must accept both files.
+# Usage: cmake -DBUILD_DIR=<build tree> -DPREFIX=<scratch prefix> -P check_install.cmake
+cmake_minimum_required(VERSION 3.25)
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${ARGN} failed (${status}):\n${out}")
+  endif()
+endfunction()
+
+function(expect_file path)
+  if(NOT EXISTS "${PREFIX}/${path}")
+    message(FATAL_ERROR "Not installed: ${path}")
+  endif()
+endfunction()
+
+foreach(tool desktop-file-validate appstreamcli)
+  find_program(found_${tool} ${tool})
+  if(NOT found_${tool})
+    message(FATAL_ERROR "${tool} not found (scripts/deps.sh test installs it)")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${PREFIX}")
+run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${PREFIX}")
+
+file(GLOB launchers "${PREFIX}/share/applications/*.desktop")
+list(LENGTH launchers count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "Expected one launcher in share/applications, found ${count}")
+endif()
+get_filename_component(id "${launchers}" NAME_WLE)
+
+file(STRINGS "${launchers}" exec REGEX "^Exec=")
+file(STRINGS "${launchers}" icon REGEX "^Icon=")
+string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" exec "${exec}")
+string(REGEX REPLACE "^Icon=" "" icon "${icon}")
+# The window looks its icon up in the theme by the id, so the launcher must name the same icon.
+if(NOT icon STREQUAL id)
+  message(FATAL_ERROR "The launcher's icon '${icon}' is not its id '${id}'")
+endif()
+expect_file(bin/${exec})
+expect_file(share/icons/hicolor/scalable/apps/${icon}.svg)
+expect_file(share/icons/hicolor/128x128/apps/${icon}.png)
+expect_file(share/metainfo/${id}.metainfo.xml)
+
+run(${found_desktop-file-validate} "${launchers}")
+run(${found_appstreamcli} validate --no-net "${PREFIX}/share/metainfo/${id}.metainfo.xml")
+# Checks across files, among them that the metainfo's launchable is the installed launcher.
+run(${found_appstreamcli} validate-tree --no-net "${PREFIX}")

@@ -1,0 +1,188 @@
+#include "ui/Descriptions.h"
+#include "ui/Unit1.h"
+
+#include <QAccessible>
+#include <QtTest>
+
+using namespace twolink;
+
+namespace {
+
+class TImmediateWait final : public TWait
+{
+public:
+    bool Sleep(int) override { return true; }
+};
+
+// A shown, active main window whose commands do not pause.
+struct TWindow
+{
+    TForm1 form;
+    TImmediateWait wait;
+    TWindow()
+    {
+        form.SetWait(&wait);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+    }
+    QWidget* Control(const QString& name)
+    {
+        const std::map<QString, QWidget*> controls { { "PaintBox1", form.PaintBox1 },
+            { "Button1", form.Button1 }, { "Memo1", form.Memo1 }, { "Memo2", form.Memo2 },
+            { "Button2", form.Button2 }, { "Memo3", form.Memo3 }, { "Button3", form.Button3 },
+            { "Memo4", form.Memo4 }, { "Button4", form.Button4 } };
+        return controls.at(name);
+    }
+};
+
+} // namespace
+
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+private slots:
+    void controlsAreDescribed_data();
+    void controlsAreDescribed();
+    void keysPressTheFocusedButton_data();
+    void keysPressTheFocusedButton();
+    void returnInAPanelStaysThere();
+    void tabWalksTheControls();
+    void windowIconWithoutATheme();
+};
+
+void TestDesktop::controlsAreDescribed_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    // Memo4 sits left of Memo3, so these two are the easiest to mix up.
+    QTest::newRow("drawing area") << "PaintBox1"
+                                  << "Drawing area"
+                                  << "";
+    QTest::newRow("link-1 panel") << "Memo1"
+                                  << "Link-1 angles"
+                                  << "";
+    QTest::newRow("link-2 panel") << "Memo2"
+                                  << "Link-2 angles"
+                                  << "";
+    QTest::newRow("difference panel") << "Memo4"
+                                      << "Angle differences"
+                                      << "";
+    QTest::newRow("point log") << "Memo3"
+                               << "Point log"
+                               << "";
+    QTest::newRow("Clear") << "Button1"
+                           << "Clear"
+                           << "Clear";
+    QTest::newRow("line command") << "Button2"
+                                  << "Button2: follow line"
+                                  << "Button2";
+    QTest::newRow("arc command") << "Button3"
+                                 << "Button3: follow arc"
+                                 << "Button3";
+    QTest::newRow("circle command") << "Button4"
+                                    << "Button4: draw circle"
+                                    << "Button4";
+}
+
+void TestDesktop::controlsAreDescribed()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    TWindow w;
+    QWidget* widget = w.Control(control);
+    // What assistive technology is told, read back through Qt's accessibility bridge.
+    QAccessibleInterface* ai = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(ai);
+    QCOMPARE(ai->text(QAccessible::Name), name);
+    const QString description = ai->text(QAccessible::Description);
+    QVERIFY(!description.isEmpty());
+    QVERIFY(description != name);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->toolTip(), description);
+    }
+}
+
+void TestDesktop::keysPressTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("clicks");
+    for (const char* button : { "Button1", "Button2", "Button3", "Button4" }) {
+        QTest::addRow("%s Space", button) << button << int(Qt::Key_Space) << Qt::KeyboardModifiers() << 1;
+        QTest::addRow("%s Return", button) << button << int(Qt::Key_Return) << Qt::KeyboardModifiers() << 1;
+        QTest::addRow("%s keypad Enter", button)
+            << button << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << 1;
+    }
+    // As in a dialog, a modified Return is left to whoever has a shortcut for it.
+    QTest::newRow("Ctrl+Return") << "Button1" << int(Qt::Key_Return)
+                                 << Qt::KeyboardModifiers(Qt::ControlModifier) << 0;
+}
+
+void TestDesktop::keysPressTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, clicks);
+    TWindow w;
+    auto* target = qobject_cast<QPushButton*>(w.Control(button));
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QSignalSpy clicked(target, &QPushButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    QCOMPARE(clicked.count(), clicks);
+
+    // Holding the key down presses the button once, not once per repeat.
+    QSignalSpy repeated(target, &QPushButton::clicked);
+    QKeyEvent repeat(QEvent::KeyPress, key, modifiers, QString(), true);
+    QCoreApplication::sendEvent(target, &repeat);
+    QCOMPARE(repeated.count(), 0);
+}
+
+void TestDesktop::returnInAPanelStaysThere()
+{
+    TWindow w;
+    QSignalSpy clicked(w.form.Button1, &QPushButton::clicked);
+    w.form.Memo1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w.form.Memo1, QStringLiteral("12"));
+    QTest::keyClick(w.form.Memo1, Qt::Key_Return);
+    QTest::keyClicks(w.form.Memo1, QStringLiteral("34"));
+    QCOMPARE(w.form.Memo1->toPlainText(), QStringLiteral("12\n34"));
+    QCOMPARE(clicked.count(), 0);
+}
+
+void TestDesktop::tabWalksTheControls()
+{
+    TWindow w;
+    w.form.Button1->setFocus(Qt::TabFocusReason);
+    // Tab leaves a panel instead of typing into it, and after the last button comes the first.
+    const std::vector<QWidget*> expected { w.form.Memo1, w.form.Memo2, w.form.Button2, w.form.Memo3,
+        w.form.Button3, w.form.Memo4, w.form.Button4, w.form.Button1 };
+    std::vector<QWidget*> visited;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget());
+    }
+    QCOMPARE(visited, expected);
+    for (TMemo* memo : { w.form.Memo1, w.form.Memo2, w.form.Memo3, w.form.Memo4 })
+        QCOMPARE(memo->LineCount(), 0);
+}
+
+void TestDesktop::windowIconWithoutATheme()
+{
+    // No icon theme to look in, as when the program runs uninstalled: the built-in icon shows.
+    QIcon::setThemeSearchPaths({});
+    QIcon::setFallbackSearchPaths({});
+    TForm1 form;
+    QVERIFY(QIcon::fromTheme(ApplicationId()).isNull());
+    const QPixmap icon = form.windowIcon().pixmap(QSize(128, 128));
+    QCOMPARE(icon.size(), QSize(128, 128));
+}
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
