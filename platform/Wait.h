@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class QEventLoop;
 
 namespace twolink {
@@ -14,18 +16,24 @@ public:
     virtual bool Sleep(int ms) = 0;
 };
 
-// Waits in a nested event loop that takes no user input (input arrives after the command that
-// waits has ended) but still paints and answers the window system, so what was drawn shows at
-// once and the window never looks hung. Each pause is timed against a steady clock.
+class TInputHold;
+
+// Waits in a nested event loop that holds back the user's pointer and key input (it is
+// delivered, in order, once the command that waits has ended) but still paints and answers the
+// window system, a close request included, so what was drawn shows at once and the window never
+// looks hung. Each pause is timed against a steady clock to well under a millisecond.
 class TEventLoopWait final : public TWait
 {
 public:
+    TEventLoopWait();
+    ~TEventLoopWait() override;
     bool Sleep(int ms) override;
     // Ends the pause under way and every later one: used when the window closes mid-command.
     void Abort();
     bool Aborted() const { return aborted_; }
 
 private:
+    std::unique_ptr<TInputHold> hold_;
     QEventLoop* loop_ = nullptr;
     bool aborted_ = false;
 };

@@ -703,8 +703,6 @@ void TestE2e::closingDuringReplay()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(second.RequestClose());
-    QEXPECT_FAIL("",
-        "the pause between points holds a close request back, as user input, until the replay ends", Abort);
     QVERIFY2(second.Process().waitForFinished(3000), "the program ends when its window is closed");
     const qint64 elapsed = clock.elapsed();
     qInfo("closed during the arc replay: ended after %lld ms", elapsed);
