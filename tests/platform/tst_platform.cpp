@@ -2,6 +2,7 @@
 #include "platform/Memo.h"
 #include "platform/Numbers.h"
 #include "platform/PaintBox.h"
+#include "platform/Wait.h"
 
 #include <QLocale>
 #include <QMouseEvent>
@@ -62,6 +63,9 @@ private slots:
 
     void shiftStateOfEvents_data();
     void shiftStateOfEvents();
+
+    void waitHoldsInputUntilItEnds();
+    void abortedWaitEndsAtOnce();
 };
 
 void TestPlatform::lineLeavesOutItsDestination_data()
@@ -385,6 +389,54 @@ void TestPlatform::shiftStateOfEvents()
     const QMouseEvent event(QEvent::Type(type), QPointF(3, 4), QPointF(3, 4), Qt::MouseButton(button),
         Qt::MouseButtons(buttons), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(TPaintBox::ShiftStateOf(event), shift);
+}
+
+void TestPlatform::waitHoldsInputUntilItEnds()
+{
+    QWidget window;
+    auto* box = new TPaintBox(50, 50, &window);
+    std::vector<QPoint> presses;
+    box->OnMouseDown = [&](TMouseButton, TShiftState, int x, int y) { presses.emplace_back(x, y); };
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto press = [&](int x) {
+        QWindow* handle = window.windowHandle();
+        auto* event = new QMouseEvent(QEvent::MouseButtonPress, QPointF(x, 5),
+            handle->mapToGlobal(QPointF(x, 5)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::postEvent(handle, event);
+        auto* release = new QMouseEvent(QEvent::MouseButtonRelease, QPointF(x, 5),
+            handle->mapToGlobal(QPointF(x, 5)), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::postEvent(handle, release);
+    };
+    TEventLoopWait wait;
+    bool painted = false;
+    QTimer::singleShot(5, this, [&] {
+        press(10);
+        press(20);
+        box->Canvas().SetPixel(1, 1, clRed);
+        QTimer::singleShot(5, this, [&] { painted = !box->Canvas().TakeChanged(); });
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(wait.Sleep(60));
+    QVERIFY(clock.elapsed() >= 60);
+    // Drawing is shown during the pause; the presses wait until it is over, then come in order.
+    QVERIFY(painted);
+    QVERIFY(presses.empty());
+    QTRY_COMPARE(presses.size(), std::size_t(2));
+    QCOMPARE(presses, (std::vector<QPoint> { { 10, 5 }, { 20, 5 } }));
+}
+
+void TestPlatform::abortedWaitEndsAtOnce()
+{
+    TEventLoopWait wait;
+    QTimer::singleShot(5, this, [&] { wait.Abort(); });
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!wait.Sleep(10000));
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(!wait.Sleep(1));
 }
 
 QTEST_MAIN(TestPlatform)
