@@ -36,16 +36,34 @@ void TMemo::AddLines(const QString& lines)
         return;
     QTextDocument* doc = document();
     QTextCursor cursor(doc);
-    cursor.movePosition(QTextCursor::End);
-    const bool lastLineOpen = !doc->lastBlock().text().isEmpty();
+    // Moved inside the edit block, the cursor does not lay out the blocks it leaves and reaches
+    // to work out a column that nothing here needs.
     cursor.beginEditBlock();
-    if (lastLineOpen)
+    cursor.setPosition(doc->characterCount() - 1);
+    // A last line with text in it is still open.
+    if (doc->lastBlock().length() > 1)
         cursor.insertBlock();
     // The trailing '\n' leaves the empty, uncounted row at the end, as every append does.
     cursor.insertText(lines);
     cursor.endEditBlock();
+    ScrollToEnd();
+}
+
+void TMemo::ScrollToEnd()
+{
     QScrollBar* bar = verticalScrollBar();
+    QWidget* view = viewport();
+    if (!view->updatesEnabled()) {
+        bar->setValue(bar->maximum());
+        return;
+    }
+    // Scrolling the picture by the exact distance makes a visible panel lay out every block
+    // between the old top row and the new one, up to two screens of them. It buys nothing here:
+    // an insertion that adds lines has the whole panel repainted anyway.
+    view->setUpdatesEnabled(false);
     bar->setValue(bar->maximum());
+    // Enabling updates again repaints the whole panel.
+    view->setUpdatesEnabled(true);
 }
 
 void TMemo::ClearLines()
@@ -57,7 +75,8 @@ int TMemo::LineCount() const
 {
     const QTextDocument* doc = document();
     const int blocks = doc->blockCount();
-    return doc->lastBlock().text().isEmpty() ? blocks - 1 : blocks;
+    // Length 1 is the separator alone: an empty row, not counted.
+    return doc->lastBlock().length() > 1 ? blocks : blocks - 1;
 }
 
 QString TMemo::Line(int i) const

@@ -25,6 +25,9 @@ public:
     int LineCount() const;
     // Line i, counted from 0; empty for an index outside [0, LineCount()).
     QString Line(int i) const;
+
+private:
+    void ScrollToEnd();
 };
 
 } // namespace twolink

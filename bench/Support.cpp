@@ -1,0 +1,126 @@
+#include "bench/Support.h"
+
+#include "platform/Canvas.h"
+#include "tracing/Tracers.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace twolink::bench {
+
+int RunBenchmarks(int argc, char** argv, const std::function<void()>& cleanup)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    if (cleanup)
+        cleanup();
+    benchmark::Shutdown();
+    return 0;
+}
+
+TKeptForms::TKeptForms() = default;
+TKeptForms::~TKeptForms() = default;
+
+TForm1& TKeptForms::Get(int key, const std::function<void(TForm1&)>& setUp)
+{
+    std::unique_ptr<TForm1>& form = forms_[key];
+    if (!form) {
+        form = std::make_unique<TForm1>();
+        TForm1& shown = *form;
+        ShowUntilPainted(shown, [&] { return !shown.PaintBox1->RepaintPending(); });
+        setUp(shown);
+        QCoreApplication::processEvents();
+    }
+    return *form;
+}
+
+void TKeptForms::Clear()
+{
+    forms_.clear();
+}
+
+QStringList LinesOf(const TMemo& memo)
+{
+    QStringList lines;
+    for (int i = 0; i < memo.LineCount(); ++i)
+        lines << memo.Line(i);
+    return lines;
+}
+
+QStringList TraceLog(TPoint p0, TPoint p1)
+{
+    TCanvas canvas(417, 393);
+    TMemo log;
+    TraceLine({ canvas, log }, p0, p1, clLime);
+    return LinesOf(log);
+}
+
+QString CycledLines(const QStringList& pattern, int count)
+{
+    QString text;
+    text.reserve(static_cast<qsizetype>(count) * 10);
+    for (int i = 0; i < count; ++i) {
+        text += pattern[i % pattern.size()];
+        text += u'\n';
+    }
+    return text;
+}
+
+void TruncateLines(QPlainTextEdit& edit, int first, bool openRow)
+{
+    QTextDocument* doc = edit.document();
+    QTextCursor cursor(doc);
+    if (openRow) {
+        cursor.setPosition(doc->findBlockByNumber(first).position());
+    } else if (first > 0) {
+        const QTextBlock last = doc->findBlockByNumber(first - 1);
+        cursor.setPosition(last.position() + last.length() - 1);
+    }
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(true);
+    cursor.removeSelectedText();
+    doc->setUndoRedoEnabled(undo);
+}
+
+long long ResidentBytes()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return -1;
+    long long size = 0;
+    long long resident = 0;
+    const int read = std::fscanf(statm, "%lld %lld", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
+}
+
+void ShowUntilPainted(QWidget& widget, const std::function<bool()>& painted)
+{
+    widget.show();
+    QElapsedTimer timer;
+    timer.start();
+    while (!painted()) {
+        QCoreApplication::processEvents();
+        if (timer.elapsed() > 10000) {
+            std::fprintf(stderr, "no frame was painted within 10 s\n");
+            std::exit(1);
+        }
+    }
+}
+
+} // namespace twolink::bench

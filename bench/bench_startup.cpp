@@ -1,0 +1,126 @@
+// From creating the main window to its first painted frame, against a bare window of the same
+// size shown the same way.
+//
+// The first start of a process is what a user waits for, so each timed start runs in a new
+// process (this program, started again with --first-frame=...), which reports the time it took.
+// Both kinds of process set up the platform's font database before the clock starts: every
+// program that shows text pays for it, a window that shows none would not, and comparing that
+// would measure fontconfig rather than the window. Loading the window's own embedded font stays
+// inside the main window's time. Starts in a warm process, once everything is loaded, are
+// measured as well.
+#include "bench/Support.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QProcess>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+using namespace twolink;
+using namespace twolink::bench;
+
+namespace {
+
+// A window with nothing in it that notes its first paint.
+class TBareWindow : public QWidget
+{
+public:
+    TBareWindow()
+    {
+        setWindowTitle(QStringLiteral("Form1"));
+        resize(927, 425);
+        move(293, 397);
+    }
+    bool Painted() const { return painted_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override { painted_ = true; }
+
+private:
+    bool painted_ = false;
+};
+
+// Nanoseconds from creating the window to the end of its first frame.
+qint64 FirstFrame(bool mainWindow)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (mainWindow) {
+        auto form = std::make_unique<TForm1>();
+        ShowUntilPainted(*form, [&] { return !form->PaintBox1->RepaintPending(); });
+        return timer.nsecsElapsed();
+    }
+    auto bare = std::make_unique<TBareWindow>();
+    ShowUntilPainted(*bare, [&] { return bare->Painted(); });
+    return timer.nsecsElapsed();
+}
+
+void FreshProcess(benchmark::State& state, const char* kind)
+{
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--first-frame=") + kind });
+        if (!child.waitForFinished(30000) || child.exitCode() != 0) {
+            state.SkipWithError("the timed start failed");
+            break;
+        }
+        const qint64 ns = child.readAllStandardOutput().trimmed().toLongLong();
+        state.SetIterationTime(static_cast<double>(ns) * 1e-9);
+    }
+}
+
+void WarmProcess(benchmark::State& state, bool mainWindow)
+{
+    for (auto _ : state) {
+        const qint64 ns = FirstFrame(mainWindow);
+        state.SetIterationTime(static_cast<double>(ns) * 1e-9);
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void Register()
+{
+    benchmark::RegisterBenchmark("startup/first/TForm1", FreshProcess, "form")
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Repetitions(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/first/QWidget", FreshProcess, "bare")
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Repetitions(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/warm/TForm1", WarmProcess, true)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/warm/QWidget", WarmProcess, false)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* flag = "--first-frame=";
+        if (std::strncmp(argv[i], flag, std::strlen(flag)) != 0)
+            continue;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        QFontDatabase::families();
+        std::printf("%lld\n",
+            static_cast<long long>(FirstFrame(std::strcmp(argv[i] + std::strlen(flag), "form") == 0)));
+        return 0;
+    }
+    Register();
+    return RunBenchmarks(argc, argv);
+}
