@@ -709,7 +709,8 @@ void TestE2e::closingDuringReplay()
     QVERIFY2(elapsed <= 1000, qPrintable(QString::number(elapsed)));
     QCOMPARE(second.Process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.Process().exitCode(), 0);
-    QCOMPARE(ErrorLines(second.Process()), QStringList());
+    const QStringList errors = ErrorLines(second.Process());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
 }
 
 void TestE2e::cleanupTestCase()
@@ -721,7 +722,8 @@ void TestE2e::cleanupTestCase()
     QVERIFY(program_->Process().waitForFinished(kPatience));
     QCOMPARE(program_->Process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(program_->Process().exitCode(), 0);
-    QCOMPARE(ErrorLines(program_->Process()), QStringList());
+    const QStringList errors = ErrorLines(program_->Process());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
 }
 
 QTEST_MAIN(TestE2e)
