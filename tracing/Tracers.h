@@ -25,7 +25,8 @@ void TraceLine(const TTraceView& view, TPoint p0, TPoint p1, TColor colour);
 // angle left out: dir 0 counts up (counter-clockwise), dir 1 down. Equal angles give a full
 // turn, and a gap of exactly a turn the other way plots nothing. An end further behind than
 // that (start > end + 360 with dir 0, end > start + 360 with dir 1) is moved on by whole turns
-// to the first angle at or past the start, so every arc ends after at most 360 steps.
+// to the first angle at or past the start, so such an arc ends within a turn. An end ahead of the
+// start is met after exactly the gap's steps, more than a turn when the gap exceeds one.
 void TraceArc(const TTraceView& view, TPoint c, std::int32_t r, std::int32_t startDeg, std::int32_t endDeg,
     std::uint8_t dir, TColor colour);
 
