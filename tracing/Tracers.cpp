@@ -35,11 +35,12 @@ private:
 };
 
 // The slope is held as a double, but the product is formed in extended precision from it:
-// (5 * 0.1) then lies just above 0.5 and rounds up.
+// (5 * 0.1) then lies just above 0.5 and rounds up. rint rounds ties to even, as nearbyint does,
+// without saving and restoring the floating-point state for every pixel.
 long long Offset(long long steps, double slope)
 {
     return static_cast<long long>(
-        std::nearbyint(static_cast<long double>(steps) * static_cast<long double>(slope)));
+        std::rint(static_cast<long double>(steps) * static_cast<long double>(slope)));
 }
 
 void Plot(TCanvas& canvas, TLogLines& log, long long x, long long y, TColor colour)
