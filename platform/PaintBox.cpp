@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -23,10 +25,11 @@ std::optional<TMouseButton> ButtonOf(Qt::MouseButton button)
     }
 }
 
-// Pointer positions are whole pixels of the drawing area, even on a scaled screen.
+// Pointer positions are whole pixels of the drawing area, even on a scaled screen; a position
+// no screen could report is held to the 32-bit range rather than overflowing it.
 int Pixel(qreal v)
 {
-    return static_cast<int>(std::floor(v));
+    return static_cast<int>(std::clamp(std::floor(v), qreal(INT_MIN), qreal(INT_MAX)));
 }
 
 } // namespace

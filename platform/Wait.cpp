@@ -60,6 +60,7 @@ public:
         if (--depth_ == 0 && !held_.empty())
             QTimer::singleShot(0, this, [this] { Release(); });
     }
+    void Discard() { held_.clear(); }
     ~TInputHold() override
     {
         if (installed_ && QCoreApplication::instance())
@@ -150,6 +151,8 @@ bool TEventLoopWait::Sleep(int ms)
 void TEventLoopWait::Abort()
 {
     aborted_ = true;
+    // What the user did during the command is moot once the window closes.
+    hold_->Discard();
     if (loop_)
         loop_->quit();
 }
