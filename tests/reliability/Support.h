@@ -1,10 +1,10 @@
 #pragma once
 
-// Helpers shared by the reliability tests: a wait that never sleeps, pointer events delivered to
-// the real drawing area, and the shape of the texts the program writes.
+// Helpers shared by the reliability tests: pointer events delivered to the real drawing area,
+// and the shape of the texts the program writes.
 
 #include "platform/Numbers.h"
-#include "platform/Wait.h"
+#include "support/Waits.h"
 #include "ui/Unit1.h"
 
 #include <QCoreApplication>
@@ -16,11 +16,7 @@
 
 namespace twolink::reliability {
 
-class TZeroWait final : public TWait
-{
-public:
-    bool Sleep(int) override { return true; }
-};
+using testing::TZeroWait;
 
 // One pointer event on the drawing area with its buttons and modifiers set explicitly, as the
 // window system delivers it (a held left button sends them wherever the pointer is).

@@ -1,41 +1,27 @@
 #include "replay/Replay.h"
+#include "support/Waits.h"
 #include "tracing/Tracers.h"
 
 #include <QtTest>
 #include <vector>
 
 using namespace twolink;
+using twolink::testing::TRecordingWait;
 
 namespace {
-
-// Records each pause instead of sleeping, with how many link-1 lines there were at the time.
-class TRecordingWait final : public TWait
-{
-public:
-    explicit TRecordingWait(const TMemo& watched)
-        : watched_(watched)
-    {
-    }
-    std::vector<int> pauses;
-    std::vector<int> linesAtPause;
-    int allowed = -1;
-    bool Sleep(int ms) override
-    {
-        pauses.push_back(ms);
-        linesAtPause.push_back(watched_.LineCount());
-        return allowed < 0 || int(pauses.size()) < allowed;
-    }
-
-private:
-    const TMemo& watched_;
-};
 
 struct TReplayFixture
 {
     TCanvas canvas { 417, 393 };
     TMemo memo1, memo2, memo3, memo4;
     TArmView arm { canvas, memo1, memo2, memo4 };
-    TRecordingWait wait { memo1 };
+    TRecordingWait wait;
+    // How many link-1 lines there were as each pause began.
+    std::vector<int> linesAtPause;
+    TReplayFixture()
+    {
+        wait.OnPause = [this] { linesAtPause.push_back(memo1.LineCount()); };
+    }
     bool Replay() { return ReplayPath(memo3, arm, wait); }
 };
 
@@ -103,8 +89,8 @@ void TestReplay::replay()
     TReplayFixture f;
     f.memo3.setPlainText(log);
     QVERIFY(f.Replay());
-    QCOMPARE(f.wait.linesAtPause, linesAtPause);
-    QCOMPARE(f.wait.pauses, std::vector<int>(linesAtPause.size(), 500));
+    QCOMPARE(f.linesAtPause, linesAtPause);
+    QCOMPARE(f.wait.Pauses, std::vector<int>(linesAtPause.size(), 500));
     QCOMPARE(f.memo1.LineCount(), memo1.size());
     for (int i = 0; i < memo1.size(); ++i)
         QCOMPARE(f.memo1.Line(i), memo1[i]);
@@ -119,7 +105,7 @@ void TestReplay::replayOfTheArcLog()
     TReplayFixture f;
     TraceArc({ f.canvas, f.memo3 }, { 300, 180 }, 60, 30, 135, 0, clRed);
     QVERIFY(f.Replay());
-    QCOMPARE(f.wait.pauses.size(), std::size_t(105));
+    QCOMPARE(f.wait.Pauses.size(), std::size_t(105));
     QCOMPARE(f.memo1.LineCount(), 105);
     QCOMPARE(f.memo2.LineCount(), 105);
     QCOMPARE(f.memo4.LineCount(), 105);
@@ -134,9 +120,9 @@ void TestReplay::replayStopsWhenWaitIsCut()
 {
     TReplayFixture f;
     f.memo3.setPlainText(QStringLiteral("300,200\n250,120\n150,250\n"));
-    f.wait.allowed = 1;
+    f.wait.Allowed = 0;
     QVERIFY(!f.Replay());
-    QCOMPARE(f.wait.pauses.size(), std::size_t(1));
+    QCOMPARE(f.wait.Pauses.size(), std::size_t(1));
     QCOMPARE(f.memo1.LineCount(), 1);
 }
 

@@ -1,3 +1,4 @@
+#include "support/Waits.h"
 #include "tracing/Tracers.h"
 
 #include <QSet>
@@ -5,6 +6,7 @@
 #include <vector>
 
 using namespace twolink;
+using twolink::testing::TRecordingWait;
 
 namespace {
 
@@ -22,19 +24,6 @@ struct TTraceFixture
         for (int i = 0; i < log.LineCount(); ++i)
             lines << log.Line(i);
         return lines;
-    }
-};
-
-// Records each pause instead of sleeping; can stop the caller after a number of pauses.
-class TRecordingWait final : public TWait
-{
-public:
-    std::vector<int> pauses;
-    int allowed = -1;
-    bool Sleep(int ms) override
-    {
-        pauses.push_back(ms);
-        return allowed < 0 || int(pauses.size()) <= allowed;
     }
 };
 
@@ -196,31 +185,20 @@ void TestTracing::traceCircle()
     QFETCH(QList<QPoint>, lastStep);
     TCanvas canvas(417, 393);
     canvas.Fill(Face);
-    // Each step is drawn after its pause: record what the canvas shows when each pause begins.
-    std::vector<int> limePixels;
-    struct TCountingWait final : TWait
-    {
-        TCanvas& canvas;
-        std::vector<int>& counts;
-        TCountingWait(TCanvas& c, std::vector<int>& v)
-            : canvas(c)
-            , counts(v)
-        {
-        }
-        bool Sleep(int ms) override
-        {
-            int lime = 0;
-            for (int y = 0; y < canvas.Height(); ++y)
-                for (int x = 0; x < canvas.Width(); ++x)
-                    lime += canvas.Pixel(x, y) == clLime;
-            counts.push_back(lime * 1000 + ms);
-            return true;
-        }
-    } counting(canvas, limePixels);
-    QVERIFY(TraceCircle(canvas, counting, 200, 200, radius));
-    QCOMPARE(int(limePixels.size()), steps);
+    // Each step is drawn after its pause: record how many lime pixels show as each pause begins.
+    TRecordingWait wait;
+    std::vector<int> limeAtPause;
+    wait.OnPause = [&] {
+        int lime = 0;
+        for (int y = 0; y < canvas.Height(); ++y)
+            for (int x = 0; x < canvas.Width(); ++x)
+                lime += canvas.Pixel(x, y) == clLime;
+        limeAtPause.push_back(lime);
+    };
+    QVERIFY(TraceCircle(canvas, wait, 200, 200, radius));
+    QCOMPARE(wait.Pauses, std::vector<int>(std::size_t(steps), 20));
     for (int i = 0; i < steps; ++i)
-        QCOMPARE(limePixels[i], i * 4 * 1000 + 20);
+        QCOMPARE(limeAtPause[i], i * 4);
     for (const QPoint& p : firstStep + lastStep)
         QCOMPARE(canvas.Pixel(p.x(), p.y()), clLime);
     // The axis points at distance R are never plotted for R >= 2.
@@ -233,9 +211,9 @@ void TestTracing::traceCircleStopsWhenWaitIsCut()
     TCanvas canvas(417, 393);
     canvas.Fill(Face);
     TRecordingWait wait;
-    wait.allowed = 3;
+    wait.Allowed = 3;
     QVERIFY(!TraceCircle(canvas, wait, 200, 200, 80));
-    QCOMPARE(int(wait.pauses.size()), 4);
+    QCOMPARE(int(wait.Pauses.size()), 4);
     // Three steps drawn, the fourth not.
     QCOMPARE(canvas.Pixel(201, 120), clLime);
     QCOMPARE(canvas.Pixel(204, 120), Face);

@@ -1,3 +1,4 @@
+#include "support/Waits.h"
 #include "ui/Descriptions.h"
 #include "ui/Unit1.h"
 
@@ -5,20 +6,15 @@
 #include <QtTest>
 
 using namespace twolink;
+using twolink::testing::TZeroWait;
 
 namespace {
-
-class TImmediateWait final : public TWait
-{
-public:
-    bool Sleep(int) override { return true; }
-};
 
 // A shown, active main window whose commands do not pause.
 struct TWindow
 {
     TForm1 form;
-    TImmediateWait wait;
+    TZeroWait wait;
     TWindow()
     {
         form.SetWait(&wait);

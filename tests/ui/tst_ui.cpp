@@ -1,3 +1,4 @@
+#include "support/Waits.h"
 #include "ui/Unit1.h"
 
 #include <QTextBlock>
@@ -6,19 +7,9 @@
 #include <vector>
 
 using namespace twolink;
+using twolink::testing::TRecordingWait;
 
 namespace {
-
-class TRecordingWait final : public TWait
-{
-public:
-    std::vector<int> pauses;
-    bool Sleep(int ms) override
-    {
-        pauses.push_back(ms);
-        return true;
-    }
-};
 
 // A shown main window with an injected wait, driven through its real drawing area.
 struct TWindow
@@ -409,7 +400,7 @@ void TestUi::lineCommand()
     w.Paint();
     w.form.Button2->click();
     QCOMPARE(w.form.windowTitle(), caption);
-    QCOMPARE(w.wait.pauses, std::vector<int>(std::size_t(pauses), 500));
+    QCOMPARE(w.wait.Pauses, std::vector<int>(std::size_t(pauses), 500));
     QCOMPARE(w.form.Memo3->Line(0), QStringLiteral("%1,%2").arg(from.X).arg(from.Y));
     // With no arm drawn over it, the segment shows red.
     if (w.form.Memo1->LineCount() == 0)
@@ -428,7 +419,7 @@ void TestUi::lineCommandBeforeAnyBand()
     w.form.Memo3->AddLine(QStringLiteral("typed"));
     w.form.Button2->click();
     QCOMPARE(w.form.windowTitle(), QStringLiteral("2--2--0"));
-    QVERIFY(w.wait.pauses.empty());
+    QVERIFY(w.wait.Pauses.empty());
 }
 
 void TestUi::arcCommand()
@@ -436,7 +427,7 @@ void TestUi::arcCommand()
     TWindow w;
     w.form.Button3->click();
     QCOMPARE(w.form.windowTitle(), QStringLiteral("105--105--105"));
-    QCOMPARE(w.wait.pauses, std::vector<int>(105, 500));
+    QCOMPARE(w.wait.Pauses, std::vector<int>(105, 500));
     w.form.Button3->click();
     QCOMPARE(w.form.windowTitle(), QStringLiteral("210--210--105"));
     QCOMPARE(w.form.Memo3->Line(0), QStringLiteral("351,150"));
@@ -448,9 +439,9 @@ void TestUi::circleCommand()
     w.form.Button3->click();
     const QString caption = w.form.windowTitle();
     const QString log = w.form.Memo3->toPlainText();
-    w.wait.pauses.clear();
+    w.wait.Pauses.clear();
     w.form.Button4->click();
-    QCOMPARE(w.wait.pauses, std::vector<int>(57, 20));
+    QCOMPARE(w.wait.Pauses, std::vector<int>(57, 20));
     for (const QPoint& p : { QPoint(201, 120), QPoint(120, 199), QPoint(199, 280), QPoint(280, 201),
              QPoint(257, 144), QPoint(144, 143), QPoint(143, 256), QPoint(256, 257) })
         QCOMPARE(w.Canvas().Pixel(p.x(), p.y()), clLime);

@@ -1,0 +1,37 @@
+#pragma once
+
+// Waits for the tests: commands run through their pauses without sleeping.
+
+#include "platform/Wait.h"
+
+#include <functional>
+#include <vector>
+
+namespace twolink::testing {
+
+class TZeroWait final : public TWait
+{
+public:
+    bool Sleep(int) override { return true; }
+};
+
+// Records each pause instead of sleeping. OnPause runs as each pause begins, to look at what the
+// command has drawn or written by then; with Allowed set, every pause after that many reports
+// that the program is closing.
+class TRecordingWait final : public TWait
+{
+public:
+    std::vector<int> Pauses;
+    int Allowed = -1;
+    std::function<void()> OnPause;
+
+    bool Sleep(int ms) override
+    {
+        Pauses.push_back(ms);
+        if (OnPause)
+            OnPause();
+        return Allowed < 0 || int(Pauses.size()) <= Allowed;
+    }
+};
+
+} // namespace twolink::testing
