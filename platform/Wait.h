@@ -30,7 +30,6 @@ public:
     bool Sleep(int ms) override;
     // Ends the pause under way and every later one: used when the window closes mid-command.
     void Abort();
-    bool Aborted() const { return aborted_; }
 
 private:
     std::unique_ptr<TInputHold> hold_;
