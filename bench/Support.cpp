@@ -97,6 +97,14 @@ void TruncateLines(QPlainTextEdit& edit, int first, bool openRow)
     doc->setUndoRedoEnabled(undo);
 }
 
+void TruncateLines(TMemo& memo, int first, bool openRow)
+{
+    qint64 from = first < memo.RowCount() ? memo.RowStart(first) : memo.TextLength();
+    if (!openRow && first > 0)
+        from = memo.RowEnd(first - 1);
+    memo.ReplaceRange(from, memo.TextLength(), QString());
+}
+
 long long ResidentBytes()
 {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");

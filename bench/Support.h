@@ -60,6 +60,8 @@ QString CycledLines(const QStringList& pattern, int count);
 // cannot collect it: with undo off, a removal would otherwise make a later insertion compact
 // the whole document, a cost the program itself never pays because it only appends or clears.
 void TruncateLines(QPlainTextEdit& edit, int first, bool openRow);
+// The same for a panel of the program's; `first` counts rows.
+void TruncateLines(TMemo& memo, int first, bool openRow);
 
 // Resident memory of this process, in bytes.
 long long ResidentBytes();

@@ -255,7 +255,7 @@ void TestPlatform::memoCounting()
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     TMemo memo;
-    memo.setPlainText(text);
+    memo.SetText(text);
     QCOMPARE(memo.LineCount(), lines.size());
     for (int i = 0; i < lines.size(); ++i)
         QCOMPARE(memo.Line(i), lines[i]);
@@ -267,9 +267,9 @@ void TestPlatform::memoAppendAfterTypedLine()
 {
     TMemo memo;
     memo.AddLine(QStringLiteral("1"));
-    QCOMPARE(memo.toPlainText(), QStringLiteral("1\n"));
+    QCOMPARE(memo.Text(), QStringLiteral("1\n"));
     // Text typed without a line break stays its own line.
-    memo.insertPlainText(QStringLiteral("typed"));
+    memo.InsertText(QStringLiteral("typed"));
     memo.AddLine(QStringLiteral("2"));
     QCOMPARE(memo.LineCount(), 3);
     QCOMPARE(memo.Line(1), QStringLiteral("typed"));
@@ -282,7 +282,7 @@ void TestPlatform::memoAddLinesInOneInsertion()
 {
     TMemo memo;
     int changes = 0;
-    connect(memo.document(), &QTextDocument::contentsChange, this, [&] { ++changes; });
+    connect(&memo, &TMemo::textChanged, this, [&] { ++changes; });
     memo.AddLines(QStringLiteral("1,2\n3,4\n5,6\n"));
     QCOMPARE(changes, 1);
     QCOMPARE(memo.LineCount(), 3);

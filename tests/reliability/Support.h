@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QString>
 #include <QStringList>
-#include <QTextBlock>
 #include <optional>
 
 namespace twolink::reliability {
@@ -83,14 +82,13 @@ inline std::optional<TPoint> LogPoint(const QString& line)
     return TPoint { *x, *y };
 }
 
-// All lines of a panel; one pass over the document, where Line(i) would look up each.
+// All rows of a panel.
 inline QStringList Lines(const TMemo& memo)
 {
     QStringList lines;
     const int n = memo.LineCount();
-    QTextBlock block = memo.document()->firstBlock();
-    for (int i = 0; i < n; ++i, block = block.next())
-        lines << block.text();
+    for (int i = 0; i < n; ++i)
+        lines << memo.Line(i);
     return lines;
 }
 

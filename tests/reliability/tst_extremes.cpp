@@ -130,18 +130,22 @@ void TestExtremes::traceArcEveryGap()
         f.log.ClearLines();
         TraceArc(f.view, centre, radius, start, end, std::uint8_t(dir), clRed);
         const long long expected = ArcPoints(radius, dir == 0 ? gap : -gap);
-        if (f.log.LineCount() != expected)
+        // Points far out take more than the panel's width and wrap, so they are counted as the
+        // log's lines, not its rows.
+        QStringList points = f.log.Text().split(u'\n');
+        points.removeLast();
+        if (points.size() != expected)
             QFAIL(qPrintable(QStringLiteral("from %1 to %2: %3 points, not %4")
                                  .arg(start)
                                  .arg(end)
-                                 .arg(f.log.LineCount())
+                                 .arg(points.size())
                                  .arg(expected)));
         // The first, middle and last points; the sanitizers watch all the others being formed.
-        const int n = f.log.LineCount();
+        const int n = int(points.size());
         for (int i : { 0, n / 2, n - 1 }) {
             if (n == 0)
                 break;
-            const QString line = f.log.Line(i);
+            const QString line = points[i];
             const auto p = LogPoint(line);
             QVERIFY2(p, qPrintable(line));
             // Truncation moves a point by less than a pixel on each axis.

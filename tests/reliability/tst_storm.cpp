@@ -256,7 +256,7 @@ private:
         static const QString letters = QStringLiteral("abcxyz  ");
         const TPanelLines& panel = panels_[std::size_t(Uniform(0, 2))];
         TMemo* memo = panel.memo;
-        memo->moveCursor(QTextCursor::End);
+        memo->SetCaretPosition(memo->TextLength());
         QString text;
         for (int i = Uniform(0, 6); i > 0; --i)
             text += letters[Uniform(0, int(letters.size()) - 1)];
@@ -270,7 +270,7 @@ private:
             QTest::keyClick(memo, Qt::Key_Return);
             return QStringLiteral("type '%1' and Return into %2").arg(text, name);
         default:
-            memo->insertPlainText(text + QStringLiteral("\nabc\n") + text);
+            memo->InsertText(text + QStringLiteral("\nabc\n") + text);
             return QStringLiteral("paste three lines around '%1' into %2").arg(text, name);
         }
     }
@@ -280,9 +280,7 @@ private:
     {
         static const QString keys = QStringLiteral("0123456789,-, x");
         TMemo* memo = form_.Memo3;
-        QTextCursor cursor = memo->textCursor();
-        cursor.setPosition(Uniform(0, memo->document()->characterCount() - 1));
-        memo->setTextCursor(cursor);
+        memo->SetCaretPosition(Uniform(0, int(memo->TextLength())));
         QString text;
         for (int i = Uniform(1, 8); i > 0; --i)
             text += keys[Uniform(0, int(keys.size()) - 1)];
@@ -302,7 +300,7 @@ private:
             QTest::keyClick(memo, Qt::Key_Delete);
             return QStringLiteral("select all and delete in Memo3");
         default:
-            memo->insertPlainText(text + u'\n' + text);
+            memo->InsertText(text + u'\n' + text);
             return QStringLiteral("paste '%1' twice into Memo3").arg(text);
         }
     }

@@ -87,7 +87,7 @@ void TestReplay::replay()
     QFETCH(QStringList, memo1);
     QFETCH(std::vector<int>, linesAtPause);
     TReplayFixture f;
-    f.memo3.setPlainText(log);
+    f.memo3.SetText(log);
     QVERIFY(f.Replay());
     QCOMPARE(f.linesAtPause, linesAtPause);
     QCOMPARE(f.wait.Pauses, std::vector<int>(linesAtPause.size(), 500));
@@ -97,7 +97,7 @@ void TestReplay::replay()
     QCOMPARE(f.memo2.LineCount(), memo1.size());
     QCOMPARE(f.memo4.LineCount(), memo1.size());
     // The replay reads the log and leaves it alone.
-    QCOMPARE(f.memo3.toPlainText(), log);
+    QCOMPARE(f.memo3.Text(), log);
 }
 
 void TestReplay::replayOfTheArcLog()
@@ -119,7 +119,7 @@ void TestReplay::replayOfTheArcLog()
 void TestReplay::replayStopsWhenWaitIsCut()
 {
     TReplayFixture f;
-    f.memo3.setPlainText(QStringLiteral("300,200\n250,120\n150,250\n"));
+    f.memo3.SetText(QStringLiteral("300,200\n250,120\n150,250\n"));
     f.wait.Allowed = 0;
     QVERIFY(!f.Replay());
     QCOMPARE(f.wait.Pauses.size(), std::size_t(1));

@@ -148,7 +148,7 @@ void TestDesktop::returnInAPanelStaysThere()
     QTest::keyClicks(w.form.Memo1, QStringLiteral("12"));
     QTest::keyClick(w.form.Memo1, Qt::Key_Return);
     QTest::keyClicks(w.form.Memo1, QStringLiteral("34"));
-    QCOMPARE(w.form.Memo1->toPlainText(), QStringLiteral("12\n34"));
+    QCOMPARE(w.form.Memo1->Text(), QStringLiteral("12\n34"));
     QCOMPARE(clicked.count(), 0);
 }
 

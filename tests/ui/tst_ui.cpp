@@ -1,7 +1,6 @@
 #include "support/Waits.h"
 #include "ui/Unit1.h"
 
-#include <QTextBlock>
 #include <QtTest>
 #include <memory>
 #include <vector>
@@ -188,12 +187,12 @@ void TestUi::everyAngleFitsOneRow()
         memo->AddLine(QStringLiteral("0.888888888888888"));
         memo->AddLine(QStringLiteral("359.999999999999"));
         QCoreApplication::processEvents();
-        for (QTextBlock b = memo->document()->firstBlock(); b.isValid() && !b.text().isEmpty(); b = b.next())
-            QCOMPARE(b.layout()->lineCount(), 1);
+        // Each line is one row: a wrapped one would count, and read, as several.
+        QCOMPARE(w.Lines(memo), (QStringList { "0.888888888888888", "359.999999999999" }));
     }
     w.form.Memo3->AddLine(QStringLiteral("-40000,-40000"));
     QCoreApplication::processEvents();
-    QCOMPARE(w.form.Memo3->document()->firstBlock().layout()->lineCount(), 1);
+    QCOMPARE(w.Lines(w.form.Memo3), QStringList { "-40000,-40000" });
 }
 
 void TestUi::press_data()
@@ -438,7 +437,7 @@ void TestUi::circleCommand()
     TWindow w;
     w.form.Button3->click();
     const QString caption = w.form.windowTitle();
-    const QString log = w.form.Memo3->toPlainText();
+    const QString log = w.form.Memo3->Text();
     w.wait.Pauses.clear();
     w.form.Button4->click();
     QCOMPARE(w.wait.Pauses, std::vector<int>(57, 20));
@@ -446,7 +445,7 @@ void TestUi::circleCommand()
              QPoint(257, 144), QPoint(144, 143), QPoint(143, 256), QPoint(256, 257) })
         QCOMPARE(w.Canvas().Pixel(p.x(), p.y()), clLime);
     QCOMPARE(w.form.windowTitle(), caption);
-    QCOMPARE(w.form.Memo3->toPlainText(), log);
+    QCOMPARE(w.form.Memo3->Text(), log);
     QCOMPARE(w.Canvas().Pen.Color, clBlue);
     // The next repaint draws the axes blue.
     w.form.Button1->click();
