@@ -7,9 +7,6 @@ namespace twolink {
 
 namespace {
 
-// A chunk takes new lines until it holds this many units; one longer line has a chunk of its own.
-constexpr std::uint32_t kChunkUnits = 1u << 20;
-
 bool AllNarrow(std::u16string_view units)
 {
     return std::all_of(units.begin(), units.end(), [](char16_t u) { return u <= 0xFF; });
@@ -72,7 +69,8 @@ void TLineStore::TChunk::CopyUnits(std::uint32_t from, std::uint32_t to, char16_
         *out++ = char16_t(static_cast<unsigned char>(narrow[i]));
 }
 
-TLineStore::TLineStore()
+TLineStore::TLineStore(std::uint32_t chunkUnits)
+    : chunkUnits_(std::max<std::uint32_t>(chunkUnits, 1))
 {
     Clear();
 }
@@ -193,7 +191,7 @@ std::size_t TLineStore::AppendAt(std::size_t c, std::u16string_view text)
         if (nl == std::u16string_view::npos)
             return c;
         pos = nl + 1;
-        if (chunks_[c].Units() >= kChunkUnits) {
+        if (chunks_[c].Units() >= chunkUnits_) {
             // A full chunk keeps no spare capacity: only the last one grows.
             TChunk& full = chunks_[c];
             full.narrow.shrink_to_fit();
@@ -214,7 +212,7 @@ void TLineStore::MergeSmall(std::size_t c)
         return;
     TChunk& a = chunks_[c];
     TChunk& b = chunks_[c + 1];
-    if (std::uint64_t(a.Units()) + b.Units() > kChunkUnits / 2)
+    if (std::uint64_t(a.Units()) + b.Units() > chunkUnits_ / 2)
         return;
     const std::uint32_t base = a.Units();
     if (b.IsWide() && !a.IsWide())

@@ -40,7 +40,9 @@ public:
         std::int64_t insertedLines = 1;
     };
 
-    TLineStore();
+    // A chunk takes new lines until it holds `chunkUnits` units; one longer line has a chunk of
+    // its own.
+    explicit TLineStore(std::uint32_t chunkUnits = 1u << 20);
 
     std::int64_t LineCount() const { return lineCount_; }
     // Units in the text, line breaks included.
@@ -119,6 +121,7 @@ private:
     std::vector<TChunk> chunks_;
     std::vector<std::int64_t> firstLine_; // per chunk
     std::vector<std::int64_t> firstUnit_; // per chunk, line breaks counted
+    std::uint32_t chunkUnits_;
     std::int64_t lineCount_ = 1;
     std::int64_t units_ = 0; // line breaks not counted
 };

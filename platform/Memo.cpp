@@ -276,7 +276,8 @@ std::vector<std::uint32_t> TMemo::BreaksOf(const TLineStore::TLineText& text) co
         bool space = false;
         if (u < 256) {
             w = narrow[u];
-            space = u == u' ' || u == u'\t';
+            // A tab is drawn as its symbol, so it takes room like any other character.
+            space = u == u' ';
         } else {
             char32_t c = u;
             if (QChar::isHighSurrogate(u) && i + 1 < text.length && QChar::isLowSurrogate(text[i + 1])) {
