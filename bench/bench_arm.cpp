@@ -105,7 +105,7 @@ void Replay(benchmark::State& state)
     }
 }
 
-// Reading lines of a 1M-line log in order, as the replay does, at its start and at its end: the
+// Reading lines of a 10M-line log in order, as the replay does, at its start and at its end: the
 // cost must not grow with the index.
 void LineRead(benchmark::State& state)
 {
@@ -177,7 +177,7 @@ BENCHMARK(Replay)
     ->Iterations(1)
     ->Repetitions(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(LineRead)->Name("replay/TMemo_Line")->Args({ 1000000, 0 })->Args({ 1000000, 1000000 - 64 });
+BENCHMARK(LineRead)->Name("replay/TMemo_Line")->Args({ 10000000, 0 })->Args({ 10000000, 10000000 - 64 });
 BENCHMARK(AngleTextBench)->Name("angle_text/AngleText");
 BENCHMARK(SnprintfBench)->Name("angle_text/snprintf_Lg");
 

@@ -1,10 +1,12 @@
 // One band move with 570-pixel segments: the previous segment traced and logged again, then the
-// new one, 1140 log lines in all, against the same lines appended the slow way and the fast way.
+// new one, 1140 log lines in all, appended to the point log, scrolled to its end and painted;
+// against the same lines inserted into a bare QPlainTextEdit in one block, scrolled and painted.
 #include "bench/Support.h"
 #include "ui/Unit1.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
@@ -20,7 +22,6 @@ namespace {
 constexpr TPoint anchor { -80, -80 };
 constexpr TPoint endA { 490, 300 };
 constexpr TPoint endB { 490, 200 };
-const std::int64_t sizes[] = { 1000, 100000, 1000000 };
 
 // What a move towards each end logs: the band where it was, then where it goes.
 struct TMoveLogs
@@ -37,7 +38,6 @@ const TMoveLogs& Logs()
 }
 
 TKeptForms forms;
-std::map<int, std::unique_ptr<QPlainTextEdit>> eachEdits;
 std::map<int, std::unique_ptr<QPlainTextEdit>> blockEdits;
 
 // The main window with its band under way, from the anchor to endA, and `lines` log lines.
@@ -53,44 +53,20 @@ TForm1& FormWith(int lines)
 
 // A plain panel shown beside the window's log, as wide and high and in the same font, without
 // undo like the program's panels.
-std::unique_ptr<QPlainTextEdit> BarePanel()
-{
-    auto edit = std::make_unique<QPlainTextEdit>();
-    edit->document()->setUndoRedoEnabled(false);
-    edit->setFont(FormWith(sizes[0]).Memo3->font());
-    edit->resize(113, 393);
-    edit->show();
-    return edit;
-}
-
-QPlainTextEdit& EachEditWith(int lines)
-{
-    std::unique_ptr<QPlainTextEdit>& edit = eachEdits[lines];
-    if (!edit) {
-        edit = BarePanel();
-        // appendPlainText opens no row at the end.
-        edit->setPlainText(CycledLines(Logs().towardsA, lines).chopped(1));
-    }
-    return *edit;
-}
-
 QPlainTextEdit& BlockEditWith(int lines)
 {
     std::unique_ptr<QPlainTextEdit>& edit = blockEdits[lines];
     if (!edit) {
-        edit = BarePanel();
+        edit = std::make_unique<QPlainTextEdit>();
+        edit->document()->setUndoRedoEnabled(false);
+        edit->setFont(FormWith(1000).Memo3->font());
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->resize(113, 393);
+        edit->show();
         edit->setPlainText(CycledLines(Logs().towardsA, lines));
+        QCoreApplication::processEvents();
     }
     return *edit;
-}
-
-// Keeps the log at its nominal size and lets the window paint what the move drew, untimed.
-void Restore(benchmark::State& state, QPlainTextEdit& edit, int lines, bool openRow)
-{
-    state.PauseTiming();
-    TruncateLines(edit, lines, openRow);
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
 }
 
 void BandMove(benchmark::State& state)
@@ -101,8 +77,12 @@ void BandMove(benchmark::State& state)
     for (auto _ : state) {
         const TPoint end = toB ? endB : endA;
         form.PaintBox1MouseMove(ssCtrl | ssLeft, end.X, end.Y);
+        form.Memo3->repaint();
         toB = !toB;
-        Restore(state, *form.Memo3, lines, true);
+        state.PauseTiming();
+        TruncateLines(*form.Memo3, lines, true);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
     // Ends where it started, at endA, for the next run.
     if (!toB) {
@@ -111,19 +91,6 @@ void BandMove(benchmark::State& state)
     }
     if (form.Memo3->LineCount() != lines)
         state.SkipWithError("the log did not keep its size");
-}
-
-void AppendEach(benchmark::State& state)
-{
-    const int lines = static_cast<int>(state.range(0));
-    QPlainTextEdit& edit = EachEditWith(lines);
-    bool toB = true;
-    for (auto _ : state) {
-        for (const QString& line : toB ? Logs().towardsB : Logs().towardsA)
-            edit.appendPlainText(line);
-        toB = !toB;
-        Restore(state, edit, lines, false);
-    }
 }
 
 void InsertBlock(benchmark::State& state)
@@ -136,29 +103,35 @@ void InsertBlock(benchmark::State& state)
         QTextCursor cursor(edit.document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(texts[toB]);
+        edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
+        edit.viewport()->repaint();
         toB = !toB;
-        Restore(state, edit, lines, true);
+        state.PauseTiming();
+        TruncateLines(edit, lines, true);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
-}
-
-void Sizes(benchmark::internal::Benchmark* b)
-{
-    for (const std::int64_t n : sizes)
-        b->Arg(n);
-    b->Unit(benchmark::kMicrosecond);
 }
 
 } // namespace
 
-BENCHMARK(BandMove)->Name("band_move/TForm1")->Apply(Sizes);
-BENCHMARK(AppendEach)->Name("band_move/appendPlainText_each")->Apply(Sizes);
-BENCHMARK(InsertBlock)->Name("band_move/insertText_block")->Apply(Sizes);
+BENCHMARK(BandMove)
+    ->Name("band_move/TForm1")
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMicrosecond);
+// Ten million lines would take a bare panel 1.7 GB and minutes to fill.
+BENCHMARK(InsertBlock)
+    ->Name("band_move/insertText_block")
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
     return RunBenchmarks(argc, argv, [] {
         forms.Clear();
-        eachEdits.clear();
         blockEdits.clear();
     });
 }

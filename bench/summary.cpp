@@ -112,11 +112,11 @@ struct TFigure
     QString baselineText;
     std::optional<double> measured;
     std::optional<double> baseline;
-    QString unit; // "ns" or "bytes/line"
+    QString unit; // "ns" or a unit of the figure's own, such as "B/line"
     TGoal goal = TGoal::None;
     double target = 0;
-    // The ratio is measured / baseline, or baseline / measured for a speed-up.
-    bool speedUp = false;
+    // The target bounds the measured value itself, not its ratio to the baseline.
+    bool absolute = false;
 };
 
 QJsonArray figuresJson;
@@ -127,18 +127,17 @@ void Emit(const TFigure& f)
 {
     std::optional<double> ratio;
     if (f.measured && f.baseline && *f.measured > 0 && *f.baseline > 0)
-        ratio = f.speedUp ? *f.baseline / *f.measured : *f.measured / *f.baseline;
-    else if (f.measured && !f.baseline && f.goal != TGoal::None && f.unit != u"ns")
-        ratio = *f.measured;
+        ratio = *f.measured / *f.baseline;
+    const std::optional<double> checked = f.absolute ? f.measured : ratio;
     QString targetText = QStringLiteral("—");
     QString holdsText = QStringLiteral("—");
     std::optional<bool> holds;
     if (f.goal != TGoal::None) {
         const QString bound = QString::number(f.target, 'g', 4);
         targetText = (f.goal == TGoal::AtMost ? QStringLiteral("≤ ") : QStringLiteral("≥ ")) + bound
-            + (f.unit == u"ns" ? QStringLiteral("×") : QStringLiteral(" ") + f.unit);
-        if (ratio) {
-            holds = f.goal == TGoal::AtMost ? *ratio <= f.target : *ratio >= f.target;
+            + (f.absolute ? QStringLiteral(" ") + f.unit : QStringLiteral("×"));
+        if (checked) {
+            holds = f.goal == TGoal::AtMost ? *checked <= f.target : *checked >= f.target;
             holdsText = *holds ? QStringLiteral("yes") : QStringLiteral("**no**");
         } else {
             holdsText = QStringLiteral("not measured");
@@ -146,10 +145,8 @@ void Emit(const TFigure& f)
         }
         allHold = allHold && *holds;
     }
-    const QString ratioText = !ratio ? QStringLiteral("—")
-        : f.unit == u"ns"
-        ? QString::number(*ratio, 'f', 2) + (f.speedUp ? QStringLiteral("× faster") : QStringLiteral("×"))
-        : QString::number(*ratio, 'f', 0) + QStringLiteral(" ") + f.unit;
+    const QString ratioText = ratio ? QString::number(*ratio, 'f', *ratio < 0.1 ? 3 : 2) + QStringLiteral("×")
+                                    : QStringLiteral("—");
     const auto value = [&](const std::optional<double>& v) {
         return !v             ? QStringLiteral("—")
             : f.unit == u"ns" ? Duration(*v)
@@ -188,59 +185,59 @@ std::optional<double> PerPoint(const QString& name, double points)
 
 void Figures()
 {
+    const QString ns = QStringLiteral("ns");
+    const auto time = [](const char* name) { return Time(QLatin1String(name)); };
     const QString tform = QStringLiteral("TForm1::PaintBox1MouseMove");
-    const QString block = QStringLiteral("(b) insertText, one block");
-    const QString each = QStringLiteral("(a) appendPlainText per line");
-    for (const auto& [n, label] : { std::pair { 1000, "1k" }, { 100000, "100k" }, { 1000000, "1M" } }) {
-        const QString size = QString::number(n);
-        Emit({ QStringLiteral("band move, 1140 lines logged, %1 in Memo3").arg(QLatin1String(label)), tform,
-            block, Time(QStringLiteral("band_move/TForm1/") + size),
-            Time(QStringLiteral("band_move/insertText_block/") + size), QStringLiteral("ns"), TGoal::AtMost,
-            1.25 });
-    }
-    for (const auto& [n, label] : { std::pair { 1000, "1k" }, { 100000, "100k" }, { 1000000, "1M" } }) {
-        const QString size = QString::number(n);
-        Emit({ QStringLiteral("band move against per-line appends, %1 lines").arg(QLatin1String(label)),
-            tform, each, Time(QStringLiteral("band_move/TForm1/") + size),
-            Time(QStringLiteral("band_move/appendPlainText_each/") + size), QStringLiteral("ns"),
-            n == 1000000 ? TGoal::AtLeast : TGoal::None, 8, true });
-    }
+    const QString block = QStringLiteral("QPlainTextEdit insertText, one block");
+    Emit({ QStringLiteral("band move, 1140 lines logged, painted, 1k in Memo3"), tform, block,
+        time("band_move/TForm1/1000"), time("band_move/insertText_block/1000"), ns });
+    Emit({ QStringLiteral("band move, 1140 lines logged, painted, 1M in Memo3"), tform, block,
+        time("band_move/TForm1/1000000"), time("band_move/insertText_block/1000000"), ns, TGoal::AtMost,
+        0.15 });
+    Emit({ QStringLiteral("band move, 10M lines against 1k"), QStringLiteral("at 10M"),
+        QStringLiteral("at 1k"), time("band_move/TForm1/10000000"), time("band_move/TForm1/1000"), ns,
+        TGoal::AtMost, 1.3 });
     Emit({ QStringLiteral("band move, 1M lines against 1k"), QStringLiteral("at 1M"), QStringLiteral("at 1k"),
-        Time(QStringLiteral("band_move/TForm1/1000000")), Time(QStringLiteral("band_move/TForm1/1000")),
-        QStringLiteral("ns"), TGoal::AtMost, 1.5 });
+        time("band_move/TForm1/1000000"), time("band_move/TForm1/1000"), ns });
     Emit({ QStringLiteral("bare panel's block insert, 1M lines against 1k"), QStringLiteral("at 1M"),
-        QStringLiteral("at 1k"), Time(QStringLiteral("band_move/insertText_block/1000000")),
-        Time(QStringLiteral("band_move/insertText_block/1000")), QStringLiteral("ns") });
+        QStringLiteral("at 1k"), time("band_move/insertText_block/1000000"),
+        time("band_move/insertText_block/1000"), ns });
+    Emit({ QStringLiteral("memory, resident bytes per logged line, 10M lines in Memo3"),
+        QStringLiteral("Memo3"), QStringLiteral("QPlainTextEdit at 1M"),
+        Counter(QStringLiteral("memory/Memo3/10000000"), QStringLiteral("bytes_per_line")),
+        Counter(QStringLiteral("memory/QPlainTextEdit/1000000"), QStringLiteral("bytes_per_line")),
+        QStringLiteral("B/line"), TGoal::AtMost, 16, true });
     Emit({ QStringLiteral("arm move, angle panels at 100k lines against empty"),
-        QStringLiteral("MoveArmTo at 100k"), QStringLiteral("at 0"),
-        Time(QStringLiteral("arm_move/MoveArmTo/100000")), Time(QStringLiteral("arm_move/MoveArmTo/0")),
-        QStringLiteral("ns"), TGoal::AtMost, 1.5 });
+        QStringLiteral("MoveArmTo at 100k"), QStringLiteral("at 0"), time("arm_move/MoveArmTo/100000"),
+        time("arm_move/MoveArmTo/0"), ns, TGoal::AtMost, 1.2 });
     Emit({ QStringLiteral("arm move, angle panels at 100k lines against 1k"),
-        QStringLiteral("MoveArmTo at 100k"), QStringLiteral("at 1k"),
-        Time(QStringLiteral("arm_move/MoveArmTo/100000")), Time(QStringLiteral("arm_move/MoveArmTo/1000")),
-        QStringLiteral("ns") });
+        QStringLiteral("MoveArmTo at 100k"), QStringLiteral("at 1k"), time("arm_move/MoveArmTo/100000"),
+        time("arm_move/MoveArmTo/1000"), ns });
     Emit({ QStringLiteral("replay read, per point, 100k log lines against 10k"),
         QStringLiteral("ReplayPath at 100k"), QStringLiteral("at 10k"),
         PerPoint(QStringLiteral("replay/ReplayPath/100000"), 100000),
-        PerPoint(QStringLiteral("replay/ReplayPath/10000"), 10000), QStringLiteral("ns"), TGoal::AtMost,
+        PerPoint(QStringLiteral("replay/ReplayPath/10000"), 10000), ns, TGoal::AtMost, 1.5 });
+    Emit({ QStringLiteral("reading a line of a 10M-line log, at its end against its start"),
+        QStringLiteral("TMemo::Line near 10M"), QStringLiteral("near 0"),
+        time("replay/TMemo_Line/10000000/9999936"), time("replay/TMemo_Line/10000000/0"), ns, TGoal::AtMost,
         1.5 });
-    Emit({ QStringLiteral("reading a line of a 1M-line log, at its end against its start"),
-        QStringLiteral("TMemo::Line near 1M"), QStringLiteral("near 0"),
-        Time(QStringLiteral("replay/TMemo_Line/1000000/999936")),
-        Time(QStringLiteral("replay/TMemo_Line/1000000/0")), QStringLiteral("ns") });
     Emit({ QStringLiteral("angle text, one angle"), QStringLiteral("AngleText"),
-        QStringLiteral("snprintf %.15Lg"), Time(QStringLiteral("angle_text/AngleText")),
-        Time(QStringLiteral("angle_text/snprintf_Lg")), QStringLiteral("ns"), TGoal::AtMost, 3 });
+        QStringLiteral("snprintf %.15Lg"), time("angle_text/AngleText"), time("angle_text/snprintf_Lg"), ns,
+        TGoal::AtMost, 3 });
     Emit({ QStringLiteral("start-up to first frame, new process"), QStringLiteral("TForm1"),
-        QStringLiteral("bare QWidget"), Time(QStringLiteral("startup/first/TForm1")),
-        Time(QStringLiteral("startup/first/QWidget")), QStringLiteral("ns"), TGoal::AtMost, 1.3 });
+        QStringLiteral("bare QWidget"), time("startup/first/TForm1"), time("startup/first/QWidget"), ns,
+        TGoal::AtMost, 1.2 });
     Emit({ QStringLiteral("start-up to first frame, warm process"), QStringLiteral("TForm1"),
-        QStringLiteral("bare QWidget"), Time(QStringLiteral("startup/warm/TForm1")),
-        Time(QStringLiteral("startup/warm/QWidget")), QStringLiteral("ns") });
-    Emit({ QStringLiteral("memory, resident bytes added by 1M lines in Memo3"), QStringLiteral("Memo3"),
-        QStringLiteral("—"),
-        Counter(QStringLiteral("memory/Memo3_1M_lines"), QStringLiteral("bytes_per_line")), std::nullopt,
-        QStringLiteral("B/line"), TGoal::AtMost, 250 });
+        QStringLiteral("bare QWidget"), time("startup/warm/TForm1"), time("startup/warm/QWidget"), ns });
+    Emit({ QStringLiteral("paste of 100 MB into a log"), QStringLiteral("TMemo"),
+        QStringLiteral("clipboard text alone"), time("bad_input/paste_100MB/TMemo"),
+        time("bad_input/paste_100MB/clipboard_text"), ns });
+    Emit({ QStringLiteral("paste of one 10M-character line"), QStringLiteral("TMemo"),
+        QStringLiteral("clipboard text alone"), time("bad_input/paste_10M_char_line/TMemo"),
+        time("bad_input/paste_10M_char_line/clipboard_text"), ns });
+    Emit({ QStringLiteral("select all and copy, 10M-line log"), QStringLiteral("TMemo"),
+        QStringLiteral("one copy of the text"), time("bad_input/copy_all_10M_lines/TMemo"),
+        time("bad_input/copy_all_10M_lines/QString_copy"), ns });
 }
 
 } // namespace
@@ -290,5 +287,6 @@ int main(int argc, char** argv)
         }
         file.write(QJsonDocument(root).toJson());
     }
-    return 0;
+    // A missed target fails the run.
+    return allHold ? 0 : 2;
 }

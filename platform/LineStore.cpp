@@ -90,13 +90,17 @@ void TLineStore::Clear()
 std::size_t TLineStore::ChunkOfLine(std::int64_t line) const
 {
     assert(line >= 0 && line < lineCount_);
-    return static_cast<std::size_t>(std::upper_bound(firstLine_.begin(), firstLine_.end(), line) - firstLine_.begin()) - 1;
+    return static_cast<std::size_t>(
+               std::upper_bound(firstLine_.begin(), firstLine_.end(), line) - firstLine_.begin())
+        - 1;
 }
 
 std::size_t TLineStore::ChunkOfPosition(std::int64_t position) const
 {
     assert(position >= 0 && position <= Size());
-    return static_cast<std::size_t>(std::upper_bound(firstUnit_.begin(), firstUnit_.end(), position) - firstUnit_.begin()) - 1;
+    return static_cast<std::size_t>(
+               std::upper_bound(firstUnit_.begin(), firstUnit_.end(), position) - firstUnit_.begin())
+        - 1;
 }
 
 std::int64_t TLineStore::LineStart(std::int64_t line) const
@@ -187,7 +191,8 @@ std::size_t TLineStore::AppendAt(std::size_t c, std::u16string_view text)
     std::size_t pos = 0;
     for (;;) {
         const std::size_t nl = text.find(u'\n', pos);
-        chunks_[c].AppendUnits(text.substr(pos, nl == std::u16string_view::npos ? std::u16string_view::npos : nl - pos));
+        chunks_[c].AppendUnits(
+            text.substr(pos, nl == std::u16string_view::npos ? std::u16string_view::npos : nl - pos));
         if (nl == std::u16string_view::npos)
             return c;
         pos = nl + 1;
@@ -300,7 +305,8 @@ TLineStore::TChange TLineStore::Replace(std::int64_t from, std::int64_t to, std:
 
 std::size_t TLineStore::Bytes() const
 {
-    std::size_t bytes = chunks_.capacity() * sizeof(TChunk) + (firstLine_.capacity() + firstUnit_.capacity()) * 8;
+    std::size_t bytes
+        = chunks_.capacity() * sizeof(TChunk) + (firstLine_.capacity() + firstUnit_.capacity()) * 8;
     for (const TChunk& chunk : chunks_)
         bytes += chunk.narrow.capacity() + chunk.wide.capacity() * 2 + chunk.starts.capacity() * 4;
     return bytes;

@@ -43,9 +43,8 @@ QString FromUnits(const std::u16string& units)
 // Every line break a paste or the program may bring, as the one the store knows.
 QString Normalized(const QString& text)
 {
-    const auto isBreak = [](QChar c) {
-        return c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-    };
+    const auto isBreak
+        = [](QChar c) { return c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator; };
     if (std::none_of(text.begin(), text.end(), isBreak))
         return text;
     QString out;
@@ -85,6 +84,22 @@ QString PieceOf(const TLineStore::TLineText& text, quint32 from, quint32 to)
     if (text.narrow)
         return QString::fromLatin1(reinterpret_cast<const char*>(text.narrow + from), qsizetype(to - from));
     return QString(reinterpret_cast<const QChar*>(text.wide + from), qsizetype(to - from));
+}
+
+// One row, never wrapped: the row breaks are the panel's own.
+void LayOut(QTextLayout& layout, const QFont& font, const QString& preedit, int preeditAt)
+{
+    layout.setFont(font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    if (preeditAt >= 0 && !preedit.isEmpty())
+        layout.setPreeditArea(preeditAt, preedit);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    line.setPosition({ 0, 0 });
+    layout.endLayout();
 }
 
 // The primary selection is offered without copying: a selection of ten million lines would
@@ -229,7 +244,8 @@ const std::array<int, 256>& TMemo::NarrowAdvances() const
         const QFontMetricsF metrics(font());
         widestNarrow_ = 1;
         for (int u = 0; u < 256; ++u) {
-            narrow_[std::size_t(u)] = int(std::lround(metrics.horizontalAdvance(QChar(Shown(char16_t(u)))) * 64));
+            narrow_[std::size_t(u)]
+                = int(std::lround(metrics.horizontalAdvance(QChar(Shown(char16_t(u)))) * 64));
             widestNarrow_ = std::max(widestNarrow_, narrow_[std::size_t(u)]);
         }
         narrowReady_ = true;
@@ -249,7 +265,8 @@ TMemo::TAdvance TMemo::AdvanceOf(char32_t c) const
     advance.mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
         || category == QChar::Mark_Enclosing;
     if (category != QChar::Mark_NonSpacing && category != QChar::Mark_Enclosing)
-        advance.width = int(std::lround(QFontMetricsF(font()).horizontalAdvance(QString::fromUcs4(&c, 1)) * 64));
+        advance.width
+            = int(std::lround(QFontMetricsF(font()).horizontalAdvance(QString::fromUcs4(&c, 1)) * 64));
     wideAdvances_.emplace(c, advance);
     return advance;
 }
@@ -522,7 +539,8 @@ void TMemo::MoveCaret(qint64 p, bool keepAnchor, bool keepGoal)
     update();
     if (QAccessible::isActive()) {
         if (HasSelection() || hadSelection) {
-            QAccessibleTextSelectionEvent selection(this, int(std::min(caret_, anchor_)), int(std::max(caret_, anchor_)));
+            QAccessibleTextSelectionEvent selection(
+                this, int(std::min(caret_, anchor_)), int(std::max(caret_, anchor_)));
             selection.setCursorPosition(int(caret_));
             QAccessible::updateAccessibility(&selection);
         } else {
@@ -653,12 +671,8 @@ qint64 TMemo::RowEndFor(qint64 p) const
 qint64 TMemo::VerticalMove(qint64 p, qint64 rows)
 {
     if (goalX_ < 0) {
-        const QRect caret = CharacterRect(p);
         const TRowSpan span = Span(RowOf(p));
-        QTextLayout layout;
-        LayOutRow(layout, span, -1);
-        goalX_ = layout.lineAt(0).cursorToX(int(p - span.lineStart - span.start));
-        Q_UNUSED(caret);
+        goalX_ = RowLayout(span).lineAt(0).cursorToX(int(p - span.lineStart - span.start));
     }
     const qint64 target = RowOf(p) + rows;
     if (target < 0)
@@ -666,10 +680,8 @@ qint64 TMemo::VerticalMove(qint64 p, qint64 rows)
     if (target >= RowCount())
         return store_.Size();
     const TRowSpan span = Span(target);
-    QTextLayout layout;
-    LayOutRow(layout, span, -1);
     qint64 at = span.lineStart + span.start
-        + std::clamp<qint64>(layout.lineAt(0).xToCursor(goalX_), 0, span.end - span.start);
+        + std::clamp<qint64>(RowLayout(span).lineAt(0).xToCursor(goalX_), 0, span.end - span.start);
     if (!span.lastOfLine && at == span.lineStart + span.end && span.end > span.start)
         --at;
     return at;
@@ -680,7 +692,8 @@ qint64 TMemo::VerticalMove(qint64 p, qint64 rows)
 int TMemo::RowHeight() const
 {
     const QFontMetricsF metrics(font());
-    return std::max(1, int(std::ceil(metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading()))));
+    return std::max(
+        1, int(std::ceil(metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading()))));
 }
 
 int TMemo::VisibleRows() const
@@ -798,17 +811,25 @@ QString TMemo::RowText(const TRowSpan& span) const
 void TMemo::LayOutRow(QTextLayout& layout, const TRowSpan& span, int preeditAt) const
 {
     layout.setText(RowText(span));
-    layout.setFont(font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    if (preeditAt >= 0 && !preedit_.isEmpty())
-        layout.setPreeditArea(preeditAt, preedit_);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e6);
-    line.setPosition({ 0, 0 });
-    layout.endLayout();
+    LayOut(layout, font(), preeditAt >= 0 ? preedit_ : QString(), preeditAt);
+}
+
+const QTextLayout& TMemo::RowLayout(const TRowSpan& span) const
+{
+    const QString text = RowText(span);
+    std::shared_ptr<QTextLayout>& layout = rowLayouts_[text];
+    if (!layout) {
+        layout = std::make_shared<QTextLayout>(text);
+        LayOut(*layout, font(), {}, -1);
+        // A few screens of rows; a scroll far away starts afresh.
+        if (rowLayouts_.size() > 512) {
+            const std::shared_ptr<QTextLayout> kept = layout;
+            rowLayouts_.clear();
+            rowLayouts_.insert(text, kept);
+            return *kept;
+        }
+    }
+    return *layout;
 }
 
 QRect TMemo::CharacterRect(qint64 position) const
@@ -818,14 +839,13 @@ QRect TMemo::CharacterRect(qint64 position) const
     if (row < topRow_ || row > topRow_ + VisibleRows())
         return {};
     const TRowSpan span = Span(row);
-    QTextLayout layout;
-    LayOutRow(layout, span, -1);
-    const QTextLine line = layout.lineAt(0);
+    const QTextLine line = RowLayout(span).lineAt(0);
     const int offset = int(position - span.lineStart - span.start);
     const qreal x0 = line.cursorToX(offset);
     const qreal x1 = offset < int(span.end - span.start) ? line.cursorToX(offset + 1) : x0 + 1;
     const QPoint origin = RowOrigin(row);
-    return QRectF(origin.x() + std::min(x0, x1), origin.y(), std::max<qreal>(1, std::abs(x1 - x0)), RowHeight())
+    return QRectF(
+        origin.x() + std::min(x0, x1), origin.y(), std::max<qreal>(1, std::abs(x1 - x0)), RowHeight())
         .toAlignedRect();
 }
 
@@ -835,10 +855,15 @@ QRect TMemo::CaretRect() const
     if (row < topRow_ || row > topRow_ + VisibleRows())
         return {};
     const TRowSpan span = Span(row);
-    QTextLayout layout;
     const int offset = int(caret_ - span.lineStart - span.start);
-    LayOutRow(layout, span, offset);
-    const qreal x = layout.lineAt(0).cursorToX(offset + (preedit_.isEmpty() ? 0 : preeditCursor_));
+    qreal x = 0;
+    if (preedit_.isEmpty()) {
+        x = RowLayout(span).lineAt(0).cursorToX(offset);
+    } else {
+        QTextLayout layout;
+        LayOutRow(layout, span, offset);
+        x = layout.lineAt(0).cursorToX(offset + preeditCursor_);
+    }
     const QPoint origin = RowOrigin(row);
     return QRect(origin.x() + int(std::floor(x)) - 1, origin.y(), 3, RowHeight());
 }
@@ -847,13 +872,12 @@ qint64 TMemo::PositionAt(QPoint point) const
 {
     const QPoint origin = RowOrigin(topRow_);
     const int dy = point.y() - origin.y();
-    const qint64 row = std::clamp<qint64>(topRow_ + (dy < 0 ? -1 - (-dy - 1) / RowHeight() : dy / RowHeight()), 0,
-        RowCount() - 1);
+    const qint64 row = std::clamp<qint64>(
+        topRow_ + (dy < 0 ? -1 - (-dy - 1) / RowHeight() : dy / RowHeight()), 0, RowCount() - 1);
     const TRowSpan span = Span(row);
-    QTextLayout layout;
-    LayOutRow(layout, span, -1);
     qint64 at = span.lineStart + span.start
-        + std::clamp<qint64>(layout.lineAt(0).xToCursor(point.x() - origin.x()), 0, span.end - span.start);
+        + std::clamp<qint64>(
+            RowLayout(span).lineAt(0).xToCursor(point.x() - origin.x()), 0, span.end - span.start);
     if (!span.lastOfLine && at == span.lineStart + span.end && span.end > span.start)
         --at;
     return at;
@@ -892,13 +916,17 @@ void TMemo::paintEvent(QPaintEvent* e)
         const qint64 rowStart = span.lineStart + span.start;
         const qint64 rowEnd = span.lineStart + span.end;
         const bool caretHere = row == caretRow;
-        QTextLayout layout;
-        LayOutRow(layout, span, caretHere ? int(caret_ - rowStart) : -1);
+        const bool preedit = caretHere && !preedit_.isEmpty();
+        QTextLayout withPreedit;
+        if (preedit)
+            LayOutRow(withPreedit, span, int(caret_ - rowStart));
+        const QTextLayout& layout = preedit ? withPreedit : RowLayout(span);
         QList<QTextLayout::FormatRange> formats;
         if (from < rowEnd && to > rowStart) {
             const qint64 a = std::max(from, rowStart) - rowStart;
             const qint64 b = std::min(to, rowEnd) - rowStart;
-            const int shift = caretHere && !preedit_.isEmpty() && caret_ <= rowStart + a ? int(preedit_.size()) : 0;
+            const int shift
+                = caretHere && !preedit_.isEmpty() && caret_ <= rowStart + a ? int(preedit_.size()) : 0;
             formats.append({ int(a) + shift, int(b - a), selected });
         }
         if (caretHere && !preedit_.isEmpty()) {
@@ -914,7 +942,8 @@ void TMemo::paintEvent(QPaintEvent* e)
                                  QFontMetricsF(font()).horizontalAdvance(u' '), height),
                 palette().highlight());
         if (caretHere && hasFocus() && caretShown_)
-            layout.drawCursor(&painter, origin, int(caret_ - rowStart) + (preedit_.isEmpty() ? 0 : preeditCursor_), 1);
+            layout.drawCursor(
+                &painter, origin, int(caret_ - rowStart) + (preedit_.isEmpty() ? 0 : preeditCursor_), 1);
         if (dropPosition_ >= rowStart && dropPosition_ <= rowEnd && RowOf(dropPosition_) == row)
             layout.drawCursor(&painter, origin, int(dropPosition_ - rowStart), 1);
     }
@@ -937,6 +966,7 @@ void TMemo::changeEvent(QEvent* e)
 {
     QFrame::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
+        rowLayouts_.clear();
         narrowReady_ = false;
         wideAdvances_.clear();
         laidOutWidth_ = INT_MIN;
@@ -1018,7 +1048,8 @@ bool Handled(QKeyEvent* e)
     for (const QKeySequence::StandardKey key : kEditKeys)
         if (e->matches(key))
             return true;
-    return e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || Types(e);
+    return e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter
+        || Types(e);
 }
 
 } // namespace
@@ -1163,7 +1194,8 @@ bool TMemo::event(QEvent* e)
         }
     } else if (e->type() == QEvent::KeyPress && !tabChangesFocus_) {
         auto* key = static_cast<QKeyEvent*>(e);
-        if (key->key() == Qt::Key_Tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        if (key->key() == Qt::Key_Tab
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
             if (Editable())
                 InsertText(QStringLiteral("\t"));
             return true;
@@ -1401,7 +1433,8 @@ QMenu* TMemo::CreateContextMenu()
     menu->addSeparator();
     add(tr("Cu&t"), QKeySequence::Cut, editable && HasSelection(), [this] { Cut(); });
     add(tr("&Copy"), QKeySequence::Copy, HasSelection(), [this] { Copy(); });
-    add(tr("&Paste"), QKeySequence::Paste, editable && clipboard && clipboard->hasText(), [this] { Paste(); });
+    add(tr("&Paste"), QKeySequence::Paste, editable && clipboard && clipboard->hasText(),
+        [this] { Paste(); });
     add(tr("Delete"), QKeySequence::UnknownKey, editable && HasSelection(), [this] { DeleteSelection(); });
     menu->addSeparator();
     add(tr("Select All"), QKeySequence::SelectAll, store_.Size() > 0, [this] { SelectAll(); });

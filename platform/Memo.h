@@ -5,10 +5,12 @@
 
 #include <QBasicTimer>
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -177,6 +179,9 @@ private:
     TRowSpan Span(qint64 row) const;
     QString RowText(const TRowSpan& span) const;
     void LayOutRow(QTextLayout& layout, const TRowSpan& span, int preeditAt) const;
+    // The laid-out row without preedit text, kept while it stays in view: appending a line
+    // moves every row up, and shaping them all again would cost more than the append.
+    const QTextLayout& RowLayout(const TRowSpan& span) const;
     int RowHeight() const;
     int VisibleRows() const;
     QPoint RowOrigin(qint64 row) const;
@@ -223,6 +228,7 @@ private:
     bool undone_ = false; // the last undo step taken was an undo, so the next one redoes
     QList<QPointer<QAction>> menuActions_;
 
+    mutable QHash<QString, std::shared_ptr<QTextLayout>> rowLayouts_;
     mutable bool narrowReady_ = false;
     mutable std::array<int, 256> narrow_ {};
     mutable int widestNarrow_ = 0;

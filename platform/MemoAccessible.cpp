@@ -101,16 +101,19 @@ public:
         const std::pair<qint64, qint64> range = Around(offset, type);
         return Answer(range, start, end);
     }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    QString textBeforeOffset(
+        int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
         const std::pair<qint64, qint64> here = Around(offset, type);
         if (here.first <= 0 || type == QAccessible::NoBoundary)
             return Answer({ -1, -1 }, start, end);
-        const qint64 before = type == QAccessible::LineBoundary ? Memo()->RowStart(Memo()->RowOf(here.first) - 1)
-                                                                : here.first - 1;
+        const qint64 before = type == QAccessible::LineBoundary
+            ? Memo()->RowStart(Memo()->RowOf(here.first) - 1)
+            : here.first - 1;
         return Answer(Around(before, type), start, end);
     }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    QString textAfterOffset(
+        int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
         const std::pair<qint64, qint64> here = Around(offset, type);
         qint64 next = here.second;
@@ -129,7 +132,10 @@ public:
 
     void deleteText(int start, int end) override { Memo()->ReplaceRange(start, end, {}); }
     void insertText(int offset, const QString& text) override { Memo()->ReplaceRange(offset, offset, text); }
-    void replaceText(int start, int end, const QString& text) override { Memo()->ReplaceRange(start, end, text); }
+    void replaceText(int start, int end, const QString& text) override
+    {
+        Memo()->ReplaceRange(start, end, text);
+    }
 
 private:
     TMemo* Memo() const { return static_cast<TMemo*>(widget()); }
@@ -172,8 +178,8 @@ private:
             const qint64 from = std::max(memo->LineStartAt(offset), offset - kReach);
             const qint64 to = std::min(memo->LineEndAt(offset), offset + kReach);
             const QString window = memo->TextRange(from, to);
-            QTextBoundaryFinder finder(type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
-                                                                         : QTextBoundaryFinder::Sentence,
+            QTextBoundaryFinder finder(
+                type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word : QTextBoundaryFinder::Sentence,
                 window);
             const auto at = qsizetype(offset - from);
             finder.setPosition(at);

@@ -8,9 +8,8 @@ namespace twolink {
 
 std::size_t TWrapIndex::EntryAtOrAfter(std::int64_t line) const
 {
-    return static_cast<std::size_t>(
-        std::lower_bound(entries_.begin(), entries_.end(), line,
-            [](const TWrapped& e, std::int64_t l) { return e.line < l; })
+    return static_cast<std::size_t>(std::lower_bound(entries_.begin(), entries_.end(), line,
+                                        [](const TWrapped& e, std::int64_t l) { return e.line < l; })
         - entries_.begin());
 }
 
@@ -67,7 +66,8 @@ const std::vector<std::uint32_t>* TWrapIndex::Breaks(std::int64_t line) const
     return i < entries_.size() && entries_[i].line == line ? &entries_[i].breaks : nullptr;
 }
 
-void TWrapIndex::Replace(std::int64_t first, std::int64_t removed, std::int64_t inserted, std::vector<TWrapped> wrapped)
+void TWrapIndex::Replace(
+    std::int64_t first, std::int64_t removed, std::int64_t inserted, std::vector<TWrapped> wrapped)
 {
     const std::size_t lo = EntryAtOrAfter(first);
     const std::size_t hi = EntryAtOrAfter(first + removed);
@@ -103,7 +103,8 @@ void TWrapIndex::Reset(std::vector<TWrapped> wrapped)
 
 std::size_t TWrapIndex::Bytes() const
 {
-    std::size_t bytes = entries_.capacity() * sizeof(TWrapped) + extraBefore_.capacity() * sizeof(std::int64_t);
+    std::size_t bytes
+        = entries_.capacity() * sizeof(TWrapped) + extraBefore_.capacity() * sizeof(std::int64_t);
     for (const TWrapped& w : entries_)
         bytes += w.breaks.capacity() * sizeof(std::uint32_t);
     return bytes;

@@ -40,7 +40,8 @@ public:
 
     // Lines [first, first + removed) were replaced by [first, first + inserted); `wrapped` lists
     // those of the new lines that wrap, ascending.
-    void Replace(std::int64_t first, std::int64_t removed, std::int64_t inserted, std::vector<TWrapped> wrapped);
+    void Replace(
+        std::int64_t first, std::int64_t removed, std::int64_t inserted, std::vector<TWrapped> wrapped);
     // Every line laid out anew: `wrapped` lists, ascending, all the lines that wrap.
     void Reset(std::vector<TWrapped> wrapped);
     void Clear() { Reset({}); }

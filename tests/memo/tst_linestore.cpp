@@ -104,7 +104,8 @@ void TestLineStore::edits()
         const std::size_t f = std::min<std::size_t>(std::size_t(from), model.size());
         const std::size_t t = std::clamp<std::size_t>(std::size_t(to), f, model.size());
         const std::int64_t firstLine = std::count(model.begin(), model.begin() + std::ptrdiff_t(f), u'\n');
-        const std::int64_t removed = 1 + std::count(model.begin() + std::ptrdiff_t(f), model.begin() + std::ptrdiff_t(t), u'\n');
+        const std::int64_t removed
+            = 1 + std::count(model.begin() + std::ptrdiff_t(f), model.begin() + std::ptrdiff_t(t), u'\n');
         model.replace(f, t - f, text.toStdU16String());
         QCOMPARE(Mismatch(store, model), QString());
         QCOMPARE(change.firstLine, firstLine);
@@ -165,7 +166,8 @@ void TestLineStore::randomEdits()
         for (std::size_t n = uniform(0, step % 10 == 0 ? 300 : 12); n > 0; --n)
             text += alphabet[uniform(0, alphabet.size() - 1)];
         const std::size_t from = uniform(0, model.size());
-        const std::size_t to = step % 3 == 0 ? from : uniform(from, std::min(model.size(), from + uniform(0, 200)));
+        const std::size_t to
+            = step % 3 == 0 ? from : uniform(from, std::min(model.size(), from + uniform(0, 200)));
         store.Replace(std::int64_t(from), std::int64_t(to), text);
         model.replace(from, to - from, text);
         const QString mismatch = Mismatch(store, model);
@@ -192,7 +194,8 @@ void TestLineStore::pointLogIsCompact()
         store.Append(batch);
     const double lines = 570.0 * batches;
     QCOMPARE(store.LineCount(), std::int64_t(lines) + 1);
-    QVERIFY2(double(store.Bytes()) / lines <= 12.0, qPrintable(QString::number(double(store.Bytes()) / lines)));
+    QVERIFY2(
+        double(store.Bytes()) / lines <= 12.0, qPrintable(QString::number(double(store.Bytes()) / lines)));
     QCOMPARE(store.LineString(std::int64_t(lines) - 1), Units("123,456"));
 }
 

@@ -153,7 +153,8 @@ void TestMemo::typedLongLineCountsAsItsRows()
     QCOMPARE(form.Memo1->LineCount(), rows);
     QCOMPARE(form.Memo1->Line(rows - 1), QString(60 - perRow * (rows - 1), u'1'));
     form.Button2->click();
-    QCOMPARE(form.windowTitle().section(QStringLiteral("--"), 0, 0), QString::number(form.Memo1->LineCount()));
+    QCOMPARE(
+        form.windowTitle().section(QStringLiteral("--"), 0, 0), QString::number(form.Memo1->LineCount()));
     QVERIFY(form.Memo1->LineCount() >= rows);
 }
 
@@ -182,37 +183,41 @@ void TestMemo::editingKeys_data()
     QTest::addColumn<int>("caretAfter");
     QTest::addColumn<int>("anchorAfter");
     QTest::newRow("typing at the caret") << "ac" << 1 << QStringList { "type:b" } << "abc" << 2 << 2;
-    QTest::newRow("Backspace joins lines") << "ab\ncd" << 3 << QStringList { "Backspace" } << "abcd" << 2 << 2;
+    QTest::newRow("Backspace joins lines")
+        << "ab\ncd" << 3 << QStringList { "Backspace" } << "abcd" << 2 << 2;
     QTest::newRow("Delete at a line end") << "ab\ncd" << 2 << QStringList { "Del" } << "abcd" << 2 << 2;
     QTest::newRow("Return splits a line") << "abcd" << 2 << QStringList { "Return" } << "ab\ncd" << 3 << 3;
     QTest::newRow("Home") << "abc\ndef" << 6 << QStringList { "Home", "type:x" } << "abc\nxdef" << 5 << 5;
     QTest::newRow("End") << "abc\ndef" << 1 << QStringList { "End", "type:x" } << "abcx\ndef" << 4 << 4;
-    QTest::newRow("Ctrl+Right by words") << "one two, three" << 0 << QStringList { "Ctrl+Right", "Ctrl+Right", "type:|" }
-                                         << "one two|, three" << 8 << 8;
-    QTest::newRow("Ctrl+Left by words") << "one two three" << 13 << QStringList { "Ctrl+Left", "type:|" }
-                                        << "one two |three" << 9 << 9;
+    QTest::newRow("Ctrl+Right by words")
+        << "one two, three" << 0 << QStringList { "Ctrl+Right", "Ctrl+Right", "type:|" } << "one two|, three"
+        << 8 << 8;
+    QTest::newRow("Ctrl+Left by words")
+        << "one two three" << 13 << QStringList { "Ctrl+Left", "type:|" } << "one two |three" << 9 << 9;
     QTest::newRow("Ctrl+Backspace") << "one two" << 7 << QStringList { "Ctrl+Backspace" } << "one " << 4 << 4;
     QTest::newRow("Ctrl+Del") << "one two" << 0 << QStringList { "Ctrl+Del" } << "two" << 0 << 0;
     QTest::newRow("Down and Down keep the column")
-        << "abcdef\nab\nabcdef" << 4 << QStringList { "Down", "Down", "type:|" } << "abcdef\nab\nabcd|ef" << 15 << 15;
-    QTest::newRow("Up from the first row goes to the start") << "abc" << 2 << QStringList { "Up", "type:|" }
-                                                            << "|abc" << 1 << 1;
+        << "abcdef\nab\nabcdef" << 4 << QStringList { "Down", "Down", "type:|" } << "abcdef\nab\nabcd|ef"
+        << 15 << 15;
+    QTest::newRow("Up from the first row goes to the start")
+        << "abc" << 2 << QStringList { "Up", "type:|" } << "|abc" << 1 << 1;
     QTest::newRow("Shift+Right selects, typing replaces")
         << "abcd" << 1 << QStringList { "Shift+Right", "Shift+Right", "type:X" } << "aXd" << 2 << 2;
-    QTest::newRow("Shift+Left keeps a selection") << "abcd" << 3 << QStringList { "Shift+Left", "Shift+Left" }
-                                                  << "abcd" << 1 << 3;
+    QTest::newRow("Shift+Left keeps a selection")
+        << "abcd" << 3 << QStringList { "Shift+Left", "Shift+Left" } << "abcd" << 1 << 3;
     QTest::newRow("Left collapses a selection to its start")
         << "abcd" << 3 << QStringList { "Shift+Left", "Shift+Left", "Left", "type:|" } << "a|bcd" << 2 << 2;
     QTest::newRow("Ctrl+A, Delete") << "a\nb\nc" << 2 << QStringList { "Ctrl+A", "Del" } << "" << 0 << 0;
-    QTest::newRow("Ctrl+End, Ctrl+Home") << "ab\ncd" << 1 << QStringList { "Ctrl+End", "type:!", "Ctrl+Home", "type:^" }
-                                         << "^ab\ncd!" << 1 << 1;
-    QTest::newRow("Shift+Ctrl+End selects to the end") << "ab\ncd" << 1 << QStringList { "Shift+Ctrl+End", "Backspace" }
-                                                       << "a" << 1 << 1;
+    QTest::newRow("Ctrl+End, Ctrl+Home")
+        << "ab\ncd" << 1 << QStringList { "Ctrl+End", "type:!", "Ctrl+Home", "type:^" } << "^ab\ncd!" << 1
+        << 1;
+    QTest::newRow("Shift+Ctrl+End selects to the end")
+        << "ab\ncd" << 1 << QStringList { "Shift+Ctrl+End", "Backspace" } << "a" << 1 << 1;
     QTest::newRow("Backspace takes a surrogate pair whole")
         << QString::fromUtf16(u"a\U0001F600") << 3 << QStringList { "Backspace" } << "a" << 1 << 1;
     QTest::newRow("Right steps over a combining mark")
-        << QString::fromUtf16(u"e\u0301x") << 0 << QStringList { "Right", "type:|" } << QString::fromUtf16(u"e\u0301|x")
-        << 3 << 3;
+        << QString::fromUtf16(u"e\u0301x") << 0 << QStringList { "Right", "type:|" }
+        << QString::fromUtf16(u"e\u0301|x") << 3 << 3;
 }
 
 void TestMemo::editingKeys()
@@ -301,12 +306,13 @@ void TestMemo::badPastes_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("pasted");
     QTest::newRow("NUL and control characters")
-        << QByteArray("text/plain") << QByteArray("a\0b\x01\x1b[31mc\x7f", 11) << QString::fromUtf16(u"a\0b\x01\x1b[31mc\x7f", 11);
+        << QByteArray("text/plain") << QByteArray("a\0b\x01\x1b[31mc\x7f", 11)
+        << QString::fromUtf16(u"a\0b\x01\x1b[31mc\x7f", 11);
     QTest::newRow("invalid UTF-8") << QByteArray("text/plain") << QByteArray("\xff\xfe ok \xc3(")
                                    << QString::fromUtf8("\xff\xfe ok \xc3(");
     QTest::newRow("CR LF and a lone CR") << QByteArray("text/plain") << QByteArray("a\r\nb\rc") << "a\nb\nc";
-    QTest::newRow("paragraph separators") << QByteArray("text/plain")
-                                          << QString::fromUtf16(u"a\u2029b\u2028c").toUtf8() << "a\nb\nc";
+    QTest::newRow("paragraph separators")
+        << QByteArray("text/plain") << QString::fromUtf16(u"a\u2029b\u2028c").toUtf8() << "a\nb\nc";
 }
 
 // Whatever the clipboard holds goes in whole, as the clipboard decodes it, and nothing else in
@@ -410,7 +416,9 @@ void TestMemo::contextMenu()
         texts << action->text().section(u'\t', 0, 0).remove(u'&');
         enabled << action->isEnabled();
     }
-    QCOMPARE(texts, (QStringList { "Undo", "", "Cut", "Copy", "Paste", "Delete", "", "Select All", "", "Save Point Log…" }));
+    QCOMPARE(texts,
+        (QStringList {
+            "Undo", "", "Cut", "Copy", "Paste", "Delete", "", "Select All", "", "Save Point Log…" }));
     // Nothing selected and nothing to undo.
     QCOMPARE(enabled[0], false);
     QCOMPARE(enabled[2], false);
@@ -462,7 +470,8 @@ void TestMemo::mouseSelection()
     QCOMPARE(panel.memo.SelectedText(), QStringLiteral("beta"));
     // A drag, its button held in every move.
     QTest::mousePress(&panel.memo, Qt::LeftButton, {}, at(1));
-    QMouseEvent move(QEvent::MouseMove, at(19), panel.memo.mapToGlobal(at(19)), Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent move(
+        QEvent::MouseMove, at(19), panel.memo.mapToGlobal(at(19)), Qt::NoButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(&panel.memo, &move);
     QTest::mouseRelease(&panel.memo, Qt::LeftButton, {}, at(19));
     QCOMPARE(panel.memo.SelectedText(), QStringLiteral("lpha beta\ngamma de"));
@@ -478,8 +487,8 @@ void TestMemo::scrolling()
     QVERIFY(bottom > 900);
     // The last line and the empty row after it are in view.
     QVERIFY(!panel.memo.CharacterRect(panel.memo.TextLength()).isNull());
-    QWheelEvent up(QPointF(50, 50), panel.memo.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 240), Qt::NoButton, {},
-        Qt::NoScrollPhase, false);
+    QWheelEvent up(QPointF(50, 50), panel.memo.mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 240), Qt::NoButton,
+        {}, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&panel.memo, &up);
     QCOMPARE(panel.memo.TopRow(), bottom - 2 * QApplication::wheelScrollLines());
     QTest::keySequence(&panel.memo, QKeySequence::MoveToStartOfDocument);
@@ -576,7 +585,8 @@ void TestMemo::accessibleEdits()
 {
     TPanel panel;
     panel.memo.AddLines(QStringLiteral("100,100\n101,100\n"));
-    QAccessibleEditableTextInterface* edit = QAccessible::queryAccessibleInterface(&panel.memo)->editableTextInterface();
+    QAccessibleEditableTextInterface* edit
+        = QAccessible::queryAccessibleInterface(&panel.memo)->editableTextInterface();
     QVERIFY(edit);
     edit->insertText(8, QStringLiteral("typed\n"));
     QCOMPARE(Rows(panel.memo), (QStringList { "100,100", "typed", "101,100" }));
