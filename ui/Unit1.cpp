@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 #include "replay/Replay.h"
 #include "ui/Descriptions.h"
+#include "ui/Placement.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -104,6 +105,7 @@ TForm1::TForm1(QWidget* parent)
     // Designed as a 943 x 464 window whose client area is 927 x 425; move() places the frame.
     resize(927, 425);
     move(293, 397);
+    PlaceOnFirstShow(*this, { 293, 397, 943, 464 });
 }
 
 void TForm1::SetWait(TWait* wait)
