@@ -1,11 +1,10 @@
+#include "app/Display.h"
 #include "ui/Descriptions.h"
 #include "ui/Unit1.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = twolink::OpenDisplay(argc, argv);
     QApplication::setApplicationName(QStringLiteral("twolink"));
     QGuiApplication::setDesktopFileName(twolink::ApplicationId());
     twolink::TForm1 form;
