@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 #include "replay/Replay.h"
 #include "ui/Descriptions.h"
+#include "ui/FileActions.h"
 #include "ui/Placement.h"
 
 #include <QCloseEvent>
@@ -106,6 +107,7 @@ TForm1::TForm1(QWidget* parent)
     resize(927, 425);
     move(293, 397);
     PlaceOnFirstShow(*this, { 293, 397, 943, 464 });
+    InstallFileActions(*this);
 }
 
 void TForm1::SetWait(TWait* wait)
@@ -212,6 +214,13 @@ void TForm1::Button4Click()
     canvas.Pen.Color = clGreen;
     canvas.Pen.Color = clBlue;
     TraceCircle(canvas, *wait_, 200, 200, 80);
+}
+
+void TForm1::FollowPointLog()
+{
+    const TBusy busy(busy_);
+    if (ReplayPath(*Memo3, ArmView(), *wait_))
+        setWindowTitle(CaptionSummary());
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
