@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringView>
-#include <functional>
 
 namespace twolink {
 
@@ -43,8 +43,8 @@ QString CheckTarget(const QString& path)
 }
 
 // Writes a file through a QSaveFile, so that an existing file is replaced only once the whole of
-// the new one has been written. write() returns why it failed, or an empty text.
-QString Save(const QString& path, const std::function<QString(QSaveFile&)>& write)
+// the new one has been written. Returns why it could not be written, or an empty text.
+QString SaveBytes(const QString& path, const QByteArray& bytes)
 {
     if (const QString refused = CheckTarget(path); !refused.isEmpty())
         return refused;
@@ -56,9 +56,16 @@ QString Save(const QString& path, const std::function<QString(QSaveFile&)>& writ
     // write cut short there (a full disk) pass, and the cut file replaces the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed(file.errorString());
-    if (const QString why = write(file); !why.isEmpty()) {
-        file.cancelWriting();
-        return failed(why);
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            const QString why = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                     : QStringLiteral("the disk is full");
+            file.cancelWriting();
+            return failed(why);
+        }
+        written += n;
     }
     if (!file.commit())
         return failed(file.errorString());
@@ -139,26 +146,19 @@ TPointLogRead ReadPointLog(const QString& path, qint64 sizeLimit)
 
 QString WritePointLog(const QString& path, const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    return Save(path, [&bytes](QSaveFile& file) {
-        qint64 written = 0;
-        while (written < bytes.size()) {
-            const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-            if (n <= 0)
-                return file.error() != QFileDevice::NoError ? file.errorString()
-                                                            : QStringLiteral("the disk is full");
-            written += n;
-        }
-        return QString();
-    });
+    return SaveBytes(path, text.toUtf8());
 }
 
 QString WritePicture(const QString& path, const QImage& image)
 {
-    return Save(path, [&image](QSaveFile& file) {
-        QImageWriter writer(&file, "png");
-        return writer.write(image) ? QString() : writer.errorString();
-    });
+    // Encoded in memory first: libpng leaks its row buffer when a write to the file fails.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return QStringLiteral("%1 could not be written: %2.").arg(Quoted(path), writer.errorString());
+    return SaveBytes(path, png);
 }
 
 } // namespace twolink
