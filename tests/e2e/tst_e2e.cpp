@@ -2,11 +2,11 @@
 // xdotool, the panels read back through the clipboard, the drawing area through screenshots.
 // The test functions run in order against one window and build on what the earlier ones left.
 
-#include "kinematics/ArmMove.h"
-#include "platform/Canvas.h"
-#include "platform/Memo.h"
-#include "tracing/Tracers.h"
+#include "core/PointLog.h"
+#include "kinematics/Arm.h"
+#include "tracing/Paths.h"
 
+#include "support/MetaTypes.h"
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <cstdlib>
@@ -268,6 +269,12 @@ QRgb Pixel(const QImage& image, TPoint p)
     return image.pixel(p.X, p.Y);
 }
 
+// A colour as the screenshot holds it.
+QRgb ToQRgb(TColor colour)
+{
+    return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
 // True if the pixel at p or one of its eight neighbours has the colour.
 bool ColourNear(const QImage& image, QPointF p, TColor colour)
 {
@@ -319,22 +326,14 @@ QImage FigureWithAxes(const QImage& startup, TColor colour)
     return figure;
 }
 
-QString Text(const TMemo& memo)
-{
-    QString text;
-    for (int i = 0; i < memo.LineCount(); ++i)
-        text += memo.Line(i) + u'\n';
-    return text;
-}
-
 TPoint PointOf(const QString& logLine)
 {
     const QStringList fields = logLine.split(u',');
     return { fields.value(0).toInt(), fields.value(1).toInt() };
 }
 
-// What the program's own routines write for a run of arm moves, on a surface and panels of the
-// fixture's own: the expected texts of Memo1, Memo2 and Memo4.
+// What the program's own arithmetic gives for a run of arm moves: the expected texts of Memo1,
+// Memo2 and Memo4.
 class TExpectedMoves
 {
 public:
@@ -343,21 +342,29 @@ public:
         for (const QString& line : log)
             MoveTo(PointOf(line));
     }
-    void MoveTo(TPoint p) { MoveArmTo({ canvas_, link1_, link2_, difference_ }, p.X, p.Y); }
-    QStringList Texts() const { return { Text(link1_), Text(link2_), Text(difference_) }; }
+    void MoveTo(TPoint p)
+    {
+        const std::optional<TArmPose> pose = SolveArm(p);
+        if (!pose)
+            return;
+        const TArmTexts texts = ArmTexts(*pose, ".");
+        link1_ += QString::fromStdString(texts.Link1) + u'\n';
+        link2_ += QString::fromStdString(texts.Link2) + u'\n';
+        difference_ += QString::fromStdString(texts.Difference) + u'\n';
+    }
+    QStringList Texts() const { return { link1_, link2_, difference_ }; }
 
 private:
-    TCanvas canvas_ { kDrawingSize.width(), kDrawingSize.height() };
-    TMemo link1_, link2_, difference_;
+    QString link1_, link2_, difference_;
 };
 
 // The arc command's path as the tracer logs it.
 QStringList ArcLog()
 {
-    TCanvas canvas(kDrawingSize.width(), kDrawingSize.height());
-    TMemo log;
-    TraceArc({ canvas, log }, { 300, 180 }, 60, 30, 135, 0, clRed);
-    return Text(log).split(u'\n', Qt::SkipEmptyParts);
+    QStringList lines;
+    ArcPoints({ 300, 180 }, 60, 30, 135, TDir::Up,
+        [&](TPixel p) { lines << QString::fromStdString(PointLogLine(p.X, p.Y)); });
+    return lines;
 }
 
 QStringList ErrorLines(QProcess& process)

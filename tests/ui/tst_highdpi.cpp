@@ -1,6 +1,8 @@
 // Runs with QT_SCALE_FACTOR=2: every logical pixel is a 2x2 block of device pixels.
 #include "ui/Unit1.h"
 
+#include "support/MetaTypes.h"
+
 #include <QtTest>
 
 using namespace twolink;

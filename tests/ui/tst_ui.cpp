@@ -1,7 +1,9 @@
 #include "support/Waits.h"
 #include "ui/Unit1.h"
 
+#include "support/MetaTypes.h"
 #include <QTextBlock>
+
 #include <QtTest>
 #include <memory>
 #include <vector>
