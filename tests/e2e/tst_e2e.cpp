@@ -6,6 +6,7 @@
 #include "kinematics/Arm.h"
 #include "tracing/Paths.h"
 
+#include "support/Layout.h"
 #include "support/MetaTypes.h"
 #include <QClipboard>
 #include <QDeadlineTimer>
@@ -40,17 +41,17 @@ constexpr qint64 kArcReplayAtMost = 52700;
 #endif
 
 // The designed layout, in the window's client coordinates.
-constexpr QPoint kWindowPlace { 293, 397 };
-constexpr QPoint kDrawingArea { 8, 0 };
-constexpr QSize kDrawingSize { 417, 393 };
-constexpr QRect kMemo1 { 432, 0, 121, 393 };
-constexpr QRect kMemo2 { 560, 0, 121, 393 };
-constexpr QRect kMemo4 { 688, 0, 113, 393 };
-constexpr QRect kMemo3 { 808, 0, 113, 393 };
-constexpr QRect kClear { 8, 400, 49, 25 };
-constexpr QRect kButton2 { 328, 408, 97, 17 };
-constexpr QRect kButton3 { 440, 408, 89, 17 };
-constexpr QRect kButton4 { 536, 408, 97, 17 };
+using testing::kWindowPlace;
+constexpr QPoint kDrawingArea = testing::Place("PaintBox1").topLeft();
+constexpr QSize kDrawingSize = testing::Place("PaintBox1").size();
+constexpr QRect kMemo1 = testing::Place("Memo1");
+constexpr QRect kMemo2 = testing::Place("Memo2");
+constexpr QRect kMemo4 = testing::Place("Memo4");
+constexpr QRect kMemo3 = testing::Place("Memo3");
+constexpr QRect kClear = testing::Place("Button1");
+constexpr QRect kButton2 = testing::Place("Button2");
+constexpr QRect kButton3 = testing::Place("Button3");
+constexpr QRect kButton4 = testing::Place("Button4");
 
 QString Xdotool(const QStringList& args)
 {
