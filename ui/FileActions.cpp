@@ -1,5 +1,6 @@
 #include "ui/FileActions.h"
 
+#include "platform/Wait.h"
 #include "ui/PointLogFile.h"
 #include "ui/Unit1.h"
 
@@ -7,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QTimer>
 
 namespace twolink {
 
@@ -31,7 +31,7 @@ TFileActions::TFileActions(TForm1& form)
         auto* a = new QAction(text, &form_);
         a->setShortcut(keys);
         a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, [this, run] { WhenIdle(run); });
+        connect(a, &QAction::triggered, this, [this, run] { WhenIdle(this, run); });
         form_.addAction(a);
         return a;
     };
@@ -58,15 +58,6 @@ TFileActions::TFileActions(TForm1& form)
     followPointLog_ = action(QStringLiteral("&Follow Point Log"), QKeySequence(Qt::CTRL | Qt::Key_R),
         [this] { form_.FollowPointLog(); });
     form.Memo3->AddMenuActions({ savePointLog_, openPointLog_, followPointLog_ });
-}
-
-void TFileActions::WhenIdle(const std::function<void()>& run)
-{
-    if (!form_.Busy()) {
-        run();
-        return;
-    }
-    QTimer::singleShot(10, this, [this, run] { WhenIdle(run); });
 }
 
 QString TFileActions::ChooseFile(

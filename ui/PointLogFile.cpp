@@ -1,6 +1,6 @@
 #include "ui/PointLogFile.h"
 
-#include "platform/Numbers.h"
+#include "core/PointLog.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,21 +9,11 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QSaveFile>
-#include <QStringView>
+#include <string_view>
 
 namespace twolink {
 
 namespace {
-
-// ASSUMPTION: the same reading of a line as the replay's: exactly one ",", an integer either side.
-bool IsPointLine(QByteArrayView line)
-{
-    const qsizetype comma = line.indexOf(',');
-    if (comma < 0 || line.sliced(comma + 1).contains(','))
-        return false;
-    const QString text = QString::fromLatin1(line);
-    return TextToInt(QStringView(text).first(comma)) && TextToInt(QStringView(text).sliced(comma + 1));
-}
 
 QString Quoted(const QString& path)
 {
@@ -87,7 +77,7 @@ TPointLogCheck CheckPointLog(QByteArrayView text)
         if (line.endsWith('\r'))
             line.chop(1);
         ++check.Lines;
-        if (!IsPointLine(line)) {
+        if (!ParsePointLogLine(std::string_view(line.data(), std::size_t(line.size())))) {
             if (check.BadLines++ == 0)
                 check.FirstBadLine = check.Lines;
         }

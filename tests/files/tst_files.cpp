@@ -367,25 +367,20 @@ void TestFiles::followPointLogReplaysWithoutRetracing()
 void TestFiles::commandsWaitForARunningCommand()
 {
     TWindow w;
-    // Follow Point Log triggered at the arc's first pause waits for the arc's replay to end.
-    std::vector<int> linesAtPause;
-    bool triggered = false;
-    w.wait.OnPause = [&] {
-        linesAtPause.push_back(w.form.Memo1->LineCount());
-        if (!triggered) {
-            triggered = true;
-            w.Files().FollowPointLogAction()->trigger();
-            QVERIFY(w.form.Busy());
-        }
-    };
+    // The program's own pauses, a hundred times shorter: the arc's replay takes about half a second.
+    TEventLoopWait pauses(100);
+    w.form.SetWait(&pauses);
+    int linesAfterTrigger = -1;
+    QTimer::singleShot(0, &w.form, [&] {
+        w.Files().FollowPointLogAction()->trigger();
+        linesAfterTrigger = w.form.Memo1->LineCount();
+    });
     w.form.Button3->click();
+    // Triggered at the arc's first pause, the follow waited for the arc's replay to end.
+    QCOMPARE(linesAfterTrigger, 1);
     QCOMPARE(w.form.windowTitle(), QStringLiteral("105--105--105"));
-    QCOMPARE(w.wait.Pauses.size(), std::size_t(105));
-    QVERIFY(QTest::qWaitFor([&] { return w.form.windowTitle() == QLatin1String("210--210--105"); }));
-    QCOMPARE(w.wait.Pauses.size(), std::size_t(210));
-    // One arm per pause, in order: the follow never ran inside the arc's replay.
-    for (std::size_t i = 0; i < linesAtPause.size(); ++i)
-        QCOMPARE(linesAtPause[i], int(i) + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(w.form.windowTitle(), QStringLiteral("210--210--105"), 20000);
+    QCOMPARE(w.form.Memo3->LineCount(), 105);
 }
 
 void TestFiles::shortcutsAreWindowWide_data()

@@ -20,8 +20,8 @@ struct TPointLogCheck
     bool Good() const { return !Binary && BadLines == 0; }
 };
 
-// Checks every line of a file's text. A line is good when it is two 32-bit integers, each with an
-// optional sign, joined by "," and nothing else, as the replay reads it.
+// Checks every line of a file's text. A line is good when the replay reads a point from it
+// (ParsePointLogLine): two 32-bit integers joined by ",", nothing else.
 TPointLogCheck CheckPointLog(QByteArrayView text);
 
 // The largest file that Open Point Log reads: about two million lines, which the panel holds in a

@@ -41,8 +41,6 @@ public:
     std::function<void(const QString& title, const QString& text)> OnError;
 
 private:
-    // Runs now, or once the command that runs has ended.
-    void WhenIdle(const std::function<void()>& run);
     // A file dialog for saving (with the suffix added when none is typed) or opening; empty when
     // cancelled.
     QString ChooseFile(const QString& title, const QString& filter, const QString& suffix, bool save);
