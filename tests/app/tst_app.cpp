@@ -13,11 +13,16 @@ struct TRun
     QString err;
 };
 
-TRun Run(const QStringList& arguments, const QProcessEnvironment& environment)
+TRun Run(const QStringList& arguments, const QProcessEnvironment& environment, const QByteArray& input = {},
+    const QString& outputFile = {})
 {
     QProcess program;
     program.setProcessEnvironment(environment);
+    if (!outputFile.isEmpty())
+        program.setStandardOutputFile(outputFile);
     program.start(qEnvironmentVariable("TWOLINK_EXE"), arguments);
+    program.write(input);
+    program.closeWriteChannel();
     TRun run;
     if (!program.waitForFinished(30000)) {
         program.kill();
@@ -51,6 +56,8 @@ private slots:
     void noDisplay_data();
     void noDisplay();
     void startMessagesPassOn();
+    void commandsNeedNoDisplay_data();
+    void commandsNeedNoDisplay();
 };
 
 void TestApp::initTestCase()
@@ -105,6 +112,65 @@ void TestApp::startMessagesPassOn()
     program.kill();
     program.waitForFinished();
     QVERIFY2(passed, qPrintable(err));
+}
+
+void TestApp::commandsNeedNoDisplay_data()
+{
+    const QString right = QStringLiteral("100.407711427223\t345.173520012703\t115.23419141452\n");
+    const QString hint = QStringLiteral("Try 'twolink --help' for more information.\n");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("outputFile");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("--version") << QStringList { "--version" } << QByteArray() << "C.UTF-8"
+                               << "" << 0 << "twolink " TWOLINK_VERSION "\n"
+                               << "";
+    QTest::newRow("unknown option") << QStringList { "--bogus" } << QByteArray() << "C.UTF-8"
+                                    << "" << 2 << ""
+                                    << "twolink: Unknown option 'bogus'.\n" + hint;
+    QTest::newRow("solve one") << QStringList { "solve", "250", "120" } << QByteArray() << "C.UTF-8"
+                               << "" << 0 << right << "";
+    QTest::newRow("solve one, out of reach")
+        << QStringList { "solve", "-5", "-5" } << QByteArray() << "C.UTF-8"
+        << "" << 1 << "unreachable\n"
+        << "";
+    // The window writes commas under this locale; the command line's output is for programs.
+    QTest::newRow("solve under a comma locale")
+        << QStringList { "solve", "250", "120" } << QByteArray() << "de_DE.UTF-8"
+        << "" << 0 << right << "";
+    QTest::newRow("solve from standard input")
+        << QStringList { "solve" } << QByteArray("250 120\n250 120 0\n200,200\n") << "C.UTF-8"
+        << "" << 1 << right + "unreachable\n"
+        << "twolink: line 2: not two integers \"X Y\"\n";
+    QTest::newRow("trace") << QStringList { "trace", "line", "100", "100", "104", "102" } << QByteArray()
+                           << "C.UTF-8"
+                           << "" << 0 << "100,100\n101,100\n102,101\n103,102\n"
+                           << "";
+    QTest::newRow("trace to a full disk")
+        << QStringList { "trace", "line", "0", "0", "100000", "0" } << QByteArray() << "C.UTF-8"
+        << "/dev/full" << 1 << ""
+        << "twolink: write error\n";
+}
+
+void TestApp::commandsNeedNoDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, locale);
+    QFETCH(QString, outputFile);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcessEnvironment environment = NoDisplay();
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    const TRun run = Run(arguments, environment, input, outputFile);
+    QCOMPARE(run.exit, QProcess::NormalExit);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
 }
 
 QTEST_GUILESS_MAIN(TestApp)

@@ -74,3 +74,9 @@ run(ignored ${found_dpkg-deb} -x "${deb}" "${root}")
 run(ignored ${found_desktop-file-validate} "${root}/usr/share/applications/${id}.desktop")
 run(ignored ${found_appstreamcli} validate --no-net "${root}/usr/share/metainfo/${id}.metainfo.xml")
 run(ignored ${found_appstreamcli} validate-tree --no-net "${root}/usr")
+
+# The packaged program runs, and is the version packaged.
+run(version "${root}/usr/bin/twolink" --version)
+if(NOT version STREQUAL "twolink ${VERSION}\n")
+  message(FATAL_ERROR "The packaged program reports '${version}', not 'twolink ${VERSION}'")
+endif()
