@@ -238,6 +238,12 @@ void Figures()
     Emit({ QStringLiteral("select all and copy, 10M-line log"), QStringLiteral("TMemo"),
         QStringLiteral("one copy of the text"), time("bad_input/copy_all_10M_lines/TMemo"),
         time("bad_input/copy_all_10M_lines/QString_copy"), ns });
+    Emit({ QStringLiteral("twolink solve, 100k lines of standard input"), QStringLiteral("SolveStream"),
+        QStringLiteral("reading and parsing alone"), time("cli/solve_100k/SolveStream"),
+        time("cli/solve_100k/parse_only"), ns });
+    Emit({ QStringLiteral("twolink solve, 100k lines, against solving with no text in or out"),
+        QStringLiteral("SolveStream"), QStringLiteral("solve only"), time("cli/solve_100k/SolveStream"),
+        time("cli/solve_100k/solve_only"), ns });
 }
 
 } // namespace

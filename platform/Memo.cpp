@@ -181,7 +181,8 @@ void TMemo::SetText(const QString& text)
 {
     const qint64 oldSize = store_.Size();
     if (QAccessible::isActive() && oldSize > 0) {
-        QAccessibleTextRemoveEvent removed(this, 0, oldSize <= kAccessibleChangeLimit ? Text() : QString());
+        QAccessibleTextRemoveEvent removed(
+            this, 0, oldSize <= kAccessibleChangeLimit ? TextRange(0, oldSize) : QString());
         QAccessible::updateAccessibility(&removed);
     }
     store_.Clear();
@@ -219,7 +220,9 @@ QString TMemo::Line(int i) const
 
 QString TMemo::Text() const
 {
-    return TextRange(0, store_.Size());
+    // The empty row after a final line break is no line.
+    const bool open = store_.LineCount() > 1 && store_.LineLength(store_.LineCount() - 1) == 0;
+    return TextRange(0, store_.Size() - (open ? 1 : 0));
 }
 
 QString TMemo::TextRange(qint64 from, qint64 to) const

@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-extra)
 case "${1:-build}" in
-  test) packages+=(xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream locales at-spi2-core python3-pyatspi dbus-x11) ;;
+  test) packages+=(xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream locales
+    at-spi2-core python3-pyatspi dbus-x11 lintian dpkg-dev fakeroot file) ;;
   bench) packages+=(libbenchmark-dev) ;;
 esac
 

@@ -113,7 +113,7 @@ void TestMemo::rowsFitAndJoin()
     const QStringList rows = Rows(panel.memo);
     QVERIFY(rows.size() > 1);
     QCOMPARE(rows.join(QString()), line);
-    QCOMPARE(panel.memo.Text(), line + u'\n');
+    QCOMPARE(panel.memo.Text(), line);
     const QFontMetricsF metrics(panel.memo.font());
     // Control characters are drawn as their symbols.
     const auto shown = [](QString s) {
@@ -171,7 +171,7 @@ void TestMemo::rowsFollowWidthAndFont()
     bigger.setPixelSize(bigger.pixelSize() * 2);
     panel.memo.setFont(bigger);
     QVERIFY(panel.memo.LineCount() > narrow);
-    QCOMPARE(panel.memo.Text(), line + u'\n' + line + u'\n');
+    QCOMPARE(panel.memo.Text(), line + u'\n' + line);
 }
 
 void TestMemo::editingKeys_data()
@@ -265,18 +265,18 @@ void TestMemo::undoIsOneLevelOfTheUsersEdits()
     QVERIFY(!panel.memo.CanUndo());
     QTest::keyClicks(&panel.memo, QStringLiteral("abc"));
     panel.memo.AddLine(QStringLiteral("2,2"));
-    QCOMPARE(panel.memo.Text(), QStringLiteral("abc1,1\n2,2\n"));
+    QCOMPARE(panel.memo.Text(), QStringLiteral("abc1,1\n2,2"));
     QTest::keySequence(&panel.memo, QKeySequence::Undo);
-    QCOMPARE(panel.memo.Text(), QStringLiteral("1,1\n2,2\n"));
+    QCOMPARE(panel.memo.Text(), QStringLiteral("1,1\n2,2"));
     QTest::keySequence(&panel.memo, QKeySequence::Undo);
-    QCOMPARE(panel.memo.Text(), QStringLiteral("abc1,1\n2,2\n"));
+    QCOMPARE(panel.memo.Text(), QStringLiteral("abc1,1\n2,2"));
     // Only the last edit can be taken back.
     QTest::keyClick(&panel.memo, Qt::Key_Backspace);
     QTest::keyClick(&panel.memo, Qt::Key_Backspace);
     QTest::keySequence(&panel.memo, QKeySequence::Undo);
-    QCOMPARE(panel.memo.Text(), QStringLiteral("abc1,1\n2,2\n"));
+    QCOMPARE(panel.memo.Text(), QStringLiteral("abc1,1\n2,2"));
     QTest::keySequence(&panel.memo, QKeySequence::Undo);
-    QCOMPARE(panel.memo.Text(), QStringLiteral("a1,1\n2,2\n"));
+    QCOMPARE(panel.memo.Text(), QStringLiteral("a1,1\n2,2"));
     panel.memo.ClearLines();
     QVERIFY(!panel.memo.CanUndo());
     QTest::keySequence(&panel.memo, QKeySequence::Undo);
@@ -329,10 +329,10 @@ void TestMemo::badPastes()
     QGuiApplication::clipboard()->setMimeData(mime);
     panel.memo.SetCaretPosition(4);
     QTest::keySequence(&panel.memo, QKeySequence::Paste);
-    QCOMPARE(panel.memo.Text(), QStringLiteral("100,") + pasted + QStringLiteral("100\n101,100\n"));
+    QCOMPARE(panel.memo.Text(), QStringLiteral("100,") + pasted + QStringLiteral("100\n101,100"));
     QVERIFY(!panel.memo.grab().isNull());
     QTest::keySequence(&panel.memo, QKeySequence::Undo);
-    QCOMPARE(panel.memo.Text(), QStringLiteral("100,100\n101,100\n"));
+    QCOMPARE(panel.memo.Text(), QStringLiteral("100,100\n101,100"));
 }
 
 // A million-line paste (eight megabytes) into the middle of a log: everything around it stays,
@@ -353,10 +353,10 @@ void TestMemo::hugePasteLosesNothing()
     QCOMPARE(panel.memo.Line(1), QStringLiteral("000,7"));
     QCOMPARE(panel.memo.Line(1'000'000), QStringLiteral("999,7"));
     QCOMPARE(panel.memo.Line(1'000'001), QStringLiteral("tail"));
-    QCOMPARE(panel.memo.Text().size(), 10 + big.size());
+    QCOMPARE(panel.memo.TextLength(), 10 + big.size());
     QCOMPARE(panel.memo.CaretPosition(), 5 + big.size());
     QTest::keySequence(&panel.memo, QKeySequence::Undo);
-    QCOMPARE(panel.memo.Text(), QStringLiteral("head\ntail\n"));
+    QCOMPARE(panel.memo.Text(), QStringLiteral("head\ntail"));
 }
 
 // Two million characters in one line, no space in them: many rows, each read on its own, and
@@ -592,9 +592,9 @@ void TestMemo::accessibleEdits()
     QCOMPARE(Rows(panel.memo), (QStringList { "100,100", "typed", "101,100" }));
     edit->replaceText(0, 3, QStringLiteral("999"));
     edit->deleteText(14, 22);
-    QCOMPARE(panel.memo.Text(), QStringLiteral("999,100\ntyped\n"));
+    QCOMPARE(panel.memo.Text(), QStringLiteral("999,100\ntyped"));
     QTest::keySequence(&panel.memo, QKeySequence::Undo);
-    QCOMPARE(panel.memo.Text(), QStringLiteral("999,100\ntyped\n101,100\n"));
+    QCOMPARE(panel.memo.Text(), QStringLiteral("999,100\ntyped\n101,100"));
 }
 
 QTEST_MAIN(TestMemo)

@@ -2,7 +2,9 @@
 
 #include "tracing/Tracers.h"
 
+#include "support/MetaTypes.h"
 #include <QSet>
+
 #include <QtTest>
 #include <climits>
 #include <cmath>
@@ -128,12 +130,12 @@ void TestExtremes::traceArcEveryGap()
         const int start = (gap * 37) % 1080;
         const int end = start + gap;
         f.log.ClearLines();
-        TraceArc(f.view, centre, radius, start, end, std::uint8_t(dir), clRed);
+        TraceArc(f.view, centre, radius, start, end, TDir(dir), clRed);
         const long long expected = ArcPoints(radius, dir == 0 ? gap : -gap);
         // Points far out take more than the panel's width and wrap, so they are counted as the
         // log's lines, not its rows.
-        QStringList points = f.log.Text().split(u'\n');
-        points.removeLast();
+        const QString text = f.log.Text();
+        const QStringList points = text.isEmpty() ? QStringList() : text.split(u'\n');
         if (points.size() != expected)
             QFAIL(qPrintable(QStringLiteral("from %1 to %2: %3 points, not %4")
                                  .arg(start)

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "kinematics/ArmMove.h"
+#include "platform/Memo.h"
+#include "platform/PaintBox.h"
+#include "platform/Types.h"
+#include "platform/Wait.h"
+#include "tracing/Tracers.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+namespace twolink {
+
+// The main window: the drawing area, four text panels, the command buttons, and the line band.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // The controls; the window owns them.
+    QPushButton* Button1 = nullptr;
+    TMemo* Memo1 = nullptr;
+    TMemo* Memo2 = nullptr;
+    TPaintBox* PaintBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    TMemo* Memo3 = nullptr;
+    QPushButton* Button3 = nullptr;
+    TMemo* Memo4 = nullptr;
+    QPushButton* Button4 = nullptr;
+
+    void PaintBox1Paint();
+    void PaintBox1MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void PaintBox1MouseMove(TShiftState shift, int x, int y);
+    void PaintBox1MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void Button4Click();
+
+    // Replays Memo3 as it stands, as Button2 and Button3 do after tracing, and sets the caption.
+    void FollowPointLog();
+
+    // The line band: active from a Ctrl+Left press until a release that still holds exactly
+    // Ctrl and Left.
+    int BandActive() const { return bandActive_; }
+    TPoint BandAnchor() const { return bandAnchor_; }
+    TPoint BandEnd() const { return bandEnd_; }
+
+    // The pauses of the replays and the circle animation; tests hand in one that does not
+    // sleep. The window does not own it. nullptr restores the real one.
+    void SetWait(TWait* wait);
+    // True while a command runs (and so waits).
+    bool Busy() const { return wait_->Running(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TArmView ArmView() const;
+    TTraceView TraceView() const;
+    QString CaptionSummary() const;
+
+    int bandActive_ = 0;
+    TPoint bandEnd_;
+    TPoint bandAnchor_;
+
+    TEventLoopWait eventLoopWait_;
+    TWait* wait_ = &eventLoopWait_;
+};
+
+// The main window, set by the program entry for as long as it runs.
+extern TForm1* Form1;
+
+} // namespace twolink
