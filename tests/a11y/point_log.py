@@ -8,6 +8,7 @@ import subprocess
 import sys
 import time
 
+import atspi
 import pyatspi
 
 PROGRAM = sys.argv[1]
@@ -17,30 +18,6 @@ LIMIT = 0.050
 
 def xdotool(*args):
     return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True, text=True).stdout
-
-
-def find(node, test, depth=0):
-    if node is None or depth > 12:
-        return None
-    if test(node):
-        return node
-    for i in range(node.childCount):
-        found = find(node.getChildAtIndex(i), test, depth + 1)
-        if found is not None:
-            return found
-    return None
-
-
-def app_named(name, patience=20.0):
-    deadline = time.monotonic() + patience
-    while time.monotonic() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == name:
-                return app
-        time.sleep(0.2)
-    return None
 
 
 failures = []
@@ -58,25 +35,18 @@ def timed(label, call):
 
 
 def main():
-    program = subprocess.Popen([PROGRAM])
+    process, app = atspi.start(PROGRAM)
     try:
         window = xdotool("search", "--sync", "--onlyvisible", "--name", "^Form1$").split()[0]
         geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window).split())
         left, top = int(geometry["X"]), int(geometry["Y"])
-        app = app_named("twolink")
-        if app is None:
-            print("the program is not on the accessibility bus")
-            return 1
-        log = find(app, lambda n: n.name == "Point log")
-        if log is None:
-            print("no panel named Point log")
-            return 1
+        log = atspi.find(app, "Point log")
         text = log.queryText()
 
         # The band from near the drawing area's corner to far corners of the screen and back:
-        # every move logs the old segment and the new one, about 2500 lines.
+        # every move logs the old segment and the new one, nearly 2000 lines.
         anchor = (left + 8 + 10, top + 10)
-        ends = [(1590, top + 10), (1590, 1190)]
+        ends = [(1270, top + 10), (1270, 1015)]
         xdotool("mousemove", *anchor, "keydown", "ctrl", "mousedown", "1")
         moves = 0
         deadline = time.monotonic() + 240
@@ -97,8 +67,12 @@ def main():
         if rows < LINES:
             failures.append(f"only about {rows} lines logged")
 
-        # The last line: the end of the band, in drawing-area pixels, then the line break.
-        expected = f"{last[0] - left - 8},{last[1] - top}"
+        # The last line: the band's last pixel before its end, in drawing-area coordinates, then
+        # the line break. The trace steps one pixel a time along the major axis.
+        x0, y0 = anchor[0] - left - 8, anchor[1] - top
+        dx, dy = last[0] - anchor[0], last[1] - anchor[1]
+        steps = max(abs(dx), abs(dy))
+        expected = f"{x0 + round(dx * (steps - 1) / steps)},{y0 + round(dy * (steps - 1) / steps)}"
         line, start, end = timed("getTextAtOffset line", lambda: text.getTextAtOffset(count - 2, pyatspi.TEXT_BOUNDARY_LINE_START))
         if line.rstrip("\n") != expected:
             failures.append(f"the last line reads {line!r}, not {expected!r}")
@@ -134,8 +108,7 @@ def main():
         if text.characterCount != count:
             failures.append("the delete left the text changed")
     finally:
-        program.terminate()
-        program.wait(10)
+        atspi.stop(process)
 
     for label, took in sorted(slowest.items(), key=lambda item: -item[1]):
         print(f"{label}: {took * 1000:.2f} ms")
