@@ -1,6 +1,7 @@
 #include "platform/Memo.h"
 
 #include "platform/MemoAccessible.h"
+#include "platform/Wait.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -361,7 +362,9 @@ void TMemo::Replaced(const TLineStore::TChange& change)
 
 bool TMemo::Editable() const
 {
-    return true;
+    // Held input reaches the panel only once the command is over; what arrives meanwhile without
+    // an event to hold (a drop, a screen reader's edit) must not change what the command reads.
+    return !CommandRunning();
 }
 
 void TMemo::Edit(qint64 from, qint64 to, const QString& input, TEditKind kind)
@@ -1248,7 +1251,7 @@ QVariant TMemo::inputMethodQuery(Qt::InputMethodQuery query) const
     const qint64 to = std::min(LineEndAt(caret_), std::max(caret_, anchor_) + reach);
     switch (query) {
     case Qt::ImEnabled:
-        return Editable();
+        return true;
     case Qt::ImCursorRectangle:
         return CaretRect();
     case Qt::ImFont:

@@ -1,6 +1,7 @@
 #include "platform/MemoAccessible.h"
 
 #include "platform/Memo.h"
+#include "platform/Wait.h"
 
 #include <QAccessibleWidget>
 #include <QTextBoundaryFinder>
@@ -128,13 +129,15 @@ public:
         return Answer(Around(next, type), start, end);
     }
 
-    // Editable text
+    // Editable text. During a command the edits wait for it to end, in order with the input held
+    // meanwhile: the command may be reading the panel.
 
-    void deleteText(int start, int end) override { Memo()->ReplaceRange(start, end, {}); }
-    void insertText(int offset, const QString& text) override { Memo()->ReplaceRange(offset, offset, text); }
+    void deleteText(int start, int end) override { replaceText(start, end, {}); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int start, int end, const QString& text) override
     {
-        Memo()->ReplaceRange(start, end, text);
+        TMemo* memo = Memo();
+        WhenIdle(memo, [memo, start, end, text] { memo->ReplaceRange(start, end, text); });
     }
 
 private:

@@ -1,6 +1,7 @@
 // The text panel as a widget: rows, editing, the clipboard, bad input, painting and the
 // accessible text it offers, offscreen.
 #include "platform/Memo.h"
+#include "platform/Wait.h"
 #include "ui/Unit1.h"
 
 #include <QAccessible>
@@ -88,6 +89,7 @@ private slots:
     void colours();
     void accessibleText();
     void accessibleEdits();
+    void editsWaitForTheCommand();
 };
 
 void TestMemo::rowsFitAndJoin_data()
@@ -595,6 +597,37 @@ void TestMemo::accessibleEdits()
     QCOMPARE(panel.memo.Text(), QStringLiteral("999,100\ntyped"));
     QTest::keySequence(&panel.memo, QKeySequence::Undo);
     QCOMPARE(panel.memo.Text(), QStringLiteral("999,100\ntyped\n101,100"));
+}
+
+// During a replay a screen reader's edit of the log waits for the replay to end, and a drop onto
+// the panel is refused: the replay reads the log line by line.
+void TestMemo::editsWaitForTheCommand()
+{
+    TForm1 form;
+    TEventLoopWait pauses(100);
+    form.SetWait(&pauses);
+    TMemo& log = *form.Memo3;
+    bool changedInside = true;
+    bool dropAccepted = true;
+    QTimer::singleShot(0, &form, [&] {
+        QAccessible::queryAccessibleInterface(&log)->editableTextInterface()->insertText(
+            0, QStringLiteral("300,200\n"));
+        changedInside = log.Line(0) != u"351,150";
+        QMimeData data;
+        data.setText(QStringLiteral("1,1\n"));
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&log, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&log, &drop);
+        dropAccepted = enter.isAccepted() || drop.isAccepted();
+    });
+    form.Button3->click();
+    QVERIFY(!changedInside);
+    QVERIFY(!dropAccepted);
+    QCOMPARE(form.windowTitle(), QStringLiteral("105--105--105"));
+    QTRY_COMPARE(log.LineCount(), 106);
+    QCOMPARE(log.Line(0), QStringLiteral("300,200"));
+    QCOMPARE(log.Line(1), QStringLiteral("351,150"));
 }
 
 QTEST_MAIN(TestMemo)
