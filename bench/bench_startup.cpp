@@ -74,6 +74,25 @@ void FreshProcess(benchmark::State& state, const char* kind)
     }
 }
 
+// From starting the process to the end of its first frame, as the user waits for it: the
+// dynamic loading and Qt's own start-up included, timed from outside.
+void WholeProcess(benchmark::State& state, const char* kind)
+{
+    for (auto _ : state) {
+        QProcess child;
+        QElapsedTimer timer;
+        timer.start();
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--first-frame=") + kind });
+        // The child prints its line once its first frame is done.
+        if (!child.waitForReadyRead(30000)) {
+            state.SkipWithError("the timed start failed");
+            break;
+        }
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) * 1e-9);
+        child.waitForFinished(30000);
+    }
+}
+
 void WarmProcess(benchmark::State& state, bool mainWindow)
 {
     for (auto _ : state) {
@@ -93,6 +112,16 @@ void Register()
         ->Repetitions(5)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("startup/first/QWidget", FreshProcess, "bare")
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Repetitions(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/process/TForm1", WholeProcess, "form")
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Repetitions(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/process/QWidget", WholeProcess, "bare")
         ->UseManualTime()
         ->Iterations(5)
         ->Repetitions(5)
@@ -119,6 +148,7 @@ int main(int argc, char** argv)
         QFontDatabase::families();
         std::printf("%lld\n",
             static_cast<long long>(FirstFrame(std::strcmp(argv[i] + std::strlen(flag), "form") == 0)));
+        std::fflush(stdout);
         return 0;
     }
     Register();

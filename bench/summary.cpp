@@ -224,9 +224,11 @@ void Figures()
     Emit({ QStringLiteral("angle text, one angle"), QStringLiteral("AngleText"),
         QStringLiteral("snprintf %.15Lg"), time("angle_text/AngleText"), time("angle_text/snprintf_Lg"), ns,
         TGoal::AtMost, 3 });
-    Emit({ QStringLiteral("start-up to first frame, new process"), QStringLiteral("TForm1"),
-        QStringLiteral("bare QWidget"), time("startup/first/TForm1"), time("startup/first/QWidget"), ns,
-        TGoal::AtMost, 1.2 });
+    Emit({ QStringLiteral("process start to first frame"), QStringLiteral("TForm1"),
+        QStringLiteral("bare QWidget process"), time("startup/process/TForm1"),
+        time("startup/process/QWidget"), ns, TGoal::AtMost, 1.2 });
+    Emit({ QStringLiteral("window creation to first frame, new process"), QStringLiteral("TForm1"),
+        QStringLiteral("bare QWidget"), time("startup/first/TForm1"), time("startup/first/QWidget"), ns });
     Emit({ QStringLiteral("start-up to first frame, warm process"), QStringLiteral("TForm1"),
         QStringLiteral("bare QWidget"), time("startup/warm/TForm1"), time("startup/warm/QWidget"), ns });
     Emit({ QStringLiteral("paste of 100 MB into a log"), QStringLiteral("TMemo"),

@@ -134,6 +134,11 @@ std::u16string TLineStore::LineString(std::int64_t line) const
 
 std::int64_t TLineStore::LineAt(std::int64_t position) const
 {
+    // The last line, where every append goes, without a search: a search of a long log's line
+    // starts would touch memory that painting has long since pushed out of the caches.
+    const TChunk& last = chunks_.back();
+    if (position >= firstUnit_.back() + last.starts.back() + last.Lines() - 1)
+        return lineCount_ - 1;
     const std::size_t c = ChunkOfPosition(position);
     const TChunk& chunk = chunks_[c];
     const std::int64_t rel = position - firstUnit_[c];

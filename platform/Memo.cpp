@@ -170,7 +170,8 @@ void TMemo::AddLines(const QString& lines)
     else
         Edit(end, end, lines, TEditKind::Program);
     ScrollToEnd();
-    Changed();
+    update();
+    emit textChanged();
 }
 
 void TMemo::ClearLines()
@@ -335,6 +336,11 @@ void TMemo::EnsureLaidOut() const
     if (width == laidOutWidth_)
         return;
     laidOutWidth_ = width;
+    if (store_.Size() == 0) {
+        // Nothing to measure: the character widths wait until there is.
+        wraps_.Clear();
+        return;
+    }
     NarrowAdvances();
     // A Latin-1 line no longer than this fits whatever it holds.
     const auto fits = std::uint32_t(std::max(0, width) / widestNarrow_);
@@ -697,9 +703,12 @@ qint64 TMemo::VerticalMove(qint64 p, qint64 rows)
 
 int TMemo::RowHeight() const
 {
-    const QFontMetricsF metrics(font());
-    return std::max(
-        1, int(std::ceil(metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading()))));
+    if (rowHeight_ == 0) {
+        const QFontMetricsF metrics(font());
+        rowHeight_ = std::max(
+            1, int(std::ceil(metrics.ascent() + metrics.descent() + std::max<qreal>(0, metrics.leading()))));
+    }
+    return rowHeight_;
 }
 
 int TMemo::VisibleRows() const
@@ -729,7 +738,8 @@ void TMemo::ScrollTo(qint64 row)
 
 void TMemo::ScrollToEnd()
 {
-    ScrollTo(MaxTopRow());
+    // Only after a change, which repaints the panel anyway.
+    topRow_ = MaxTopRow();
 }
 
 void TMemo::EnsureVisible(qint64 from, qint64 to)
@@ -818,6 +828,32 @@ void TMemo::LayOutRow(QTextLayout& layout, const TRowSpan& span, int preeditAt) 
 {
     layout.setText(RowText(span));
     LayOut(layout, font(), preeditAt >= 0 ? preedit_ : QString(), preeditAt);
+}
+
+const QImage& TMemo::RowImage(const QTextLayout& layout) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize size(contentsRect().width() - kMargin, RowHeight());
+    if (size != rowImageSize_ || ratio != rowImageRatio_) {
+        rowImages_.clear();
+        rowImageSize_ = size;
+        rowImageRatio_ = ratio;
+    }
+    const QString text = layout.text();
+    const auto found = rowImages_.constFind(text);
+    if (found != rowImages_.constEnd())
+        return *found;
+    QImage image((QSizeF(size) * ratio).toSize().expandedTo({ 1, 1 }), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(palette().base().color());
+    QPainter painter(&image);
+    painter.setPen(palette().text().color());
+    layout.draw(&painter, { 0, 0 });
+    painter.end();
+    // Two screens of rows.
+    if (rowImages_.size() > 2 * VisibleRows() + 8)
+        rowImages_.clear();
+    return *rowImages_.insert(text, std::move(image));
 }
 
 const QTextLayout& TMemo::RowLayout(const TRowSpan& span) const
@@ -940,7 +976,12 @@ void TMemo::paintEvent(QPaintEvent* e)
             underlined.setFontUnderline(true);
             formats.append({ int(caret_ - rowStart), int(preedit_.size()), underlined });
         }
-        layout.draw(&painter, origin, formats);
+        // A plain row is drawn once and then copied while it stays in view: drawing its glyphs
+        // each time would cost far more, and push what the program does next out of the caches.
+        if (formats.isEmpty())
+            painter.drawImage(origin, RowImage(layout));
+        else
+            layout.draw(&painter, origin, formats);
         const QTextLine line = layout.lineAt(0);
         // A selected line break shows as a space's width of highlight after the row.
         if (span.lastOfLine && from <= rowEnd && to > rowEnd)
@@ -971,8 +1012,12 @@ void TMemo::resizeEvent(QResizeEvent* e)
 void TMemo::changeEvent(QEvent* e)
 {
     QFrame::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange)
+        rowImages_.clear();
     if (e->type() == QEvent::FontChange) {
         rowLayouts_.clear();
+        rowImages_.clear();
+        rowHeight_ = 0;
         narrowReady_ = false;
         wideAdvances_.clear();
         laidOutWidth_ = INT_MIN;

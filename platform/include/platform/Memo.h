@@ -6,6 +6,7 @@
 #include <QBasicTimer>
 #include <QFrame>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -183,6 +184,8 @@ private:
     // The laid-out row without preedit text, kept while it stays in view: appending a line
     // moves every row up, and shaping them all again would cost more than the append.
     const QTextLayout& RowLayout(const TRowSpan& span) const;
+    // The row drawn on the panel's background, kept the same way.
+    const QImage& RowImage(const QTextLayout& layout) const;
     int RowHeight() const;
     int VisibleRows() const;
     QPoint RowOrigin(qint64 row) const;
@@ -230,6 +233,10 @@ private:
     QList<QPointer<QAction>> menuActions_;
 
     mutable QHash<QString, std::shared_ptr<QTextLayout>> rowLayouts_;
+    mutable QHash<QString, QImage> rowImages_;
+    mutable QSize rowImageSize_;
+    mutable qreal rowImageRatio_ = 0;
+    mutable int rowHeight_ = 0; // 0 until measured in the current font
     mutable bool narrowReady_ = false;
     mutable std::array<int, 256> narrow_ {};
     mutable int widestNarrow_ = 0;
