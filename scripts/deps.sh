@@ -3,9 +3,13 @@
 # Usage: scripts/deps.sh [build|test|bench]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-extra)
+packages=(cmake ninja-build g++ qt6-base-dev libmpfr-dev fonts-dejavu-extra)
 case "${1:-build}" in
-  test) packages+=(xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream locales) ;;
+  test)
+    packages+=(xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream locales)
+    # The core's checks also run on AArch64, cross-built and under user-mode emulation.
+    packages+=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64)
+    ;;
   bench) packages+=(libbenchmark-dev) ;;
 esac
 
@@ -21,5 +25,13 @@ if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
   sudo=(sudo)
 fi
+# Packages for another processor (name:arch) need that architecture known to dpkg.
+for p in "${missing[@]}"; do
+  [[ $p == *:* ]] || continue
+  arch=${p##*:}
+  if [ "$arch" != "$(dpkg --print-architecture)" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    "${sudo[@]}" dpkg --add-architecture "$arch"
+  fi
+done
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
