@@ -3,6 +3,7 @@
 #include "platform/Memo.h"
 #include "platform/Types.h"
 #include "platform/Wait.h"
+#include "support/Waits.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,12 +25,7 @@ namespace twolink::bench {
 // runs are destroyed while Qt is still up.
 int RunBenchmarks(int argc, char** argv, const std::function<void()>& cleanup = {});
 
-// A pause that returns at once.
-class TZeroWait final : public TWait
-{
-public:
-    bool Sleep(int) override { return true; }
-};
+using testing::TZeroWait;
 
 // Main windows kept between the runs of a benchmark, one for each key (a panel size, say), so
 // that filling them is not repeated.

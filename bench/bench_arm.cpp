@@ -1,6 +1,7 @@
 // The arm move with empty and full angle panels, the replay of a long log, and the angle text
 // against the C library's formatting of the same value.
 #include "bench/Support.h"
+#include "core/Numbers.h"
 #include "kinematics/ArmMove.h"
 #include "platform/Numbers.h"
 #include "replay/Replay.h"
@@ -82,7 +83,7 @@ TForm1& ReplayFormWith(int lines)
     return replayForms.Get(lines, [lines](TForm1& form) {
         TCanvas canvas(417, 393);
         TMemo arc;
-        TraceArc({ canvas, arc }, { 300, 180 }, 60, 30, 135, 0, clRed);
+        TraceArc({ canvas, arc }, { 300, 180 }, 60, 30, 135, TDir::Up, clRed);
         form.Memo3->AddLines(CycledLines(LinesOf(arc), lines));
     });
 }
@@ -141,7 +142,7 @@ void AngleTextBench(benchmark::State& state)
     const std::vector<long double>& angles = Angles();
     std::size_t i = 0;
     for (auto _ : state) {
-        QString text = AngleText(angles[i], u'.');
+        std::string text = AngleText(angles[i], ".");
         benchmark::DoNotOptimize(text);
         i = (i + 1) % angles.size();
     }

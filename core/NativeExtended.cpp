@@ -14,15 +14,15 @@ TDecimal Decimal18(long double x)
     assert(ec == std::errc {});
     TDecimal result;
     const char* p = buf;
-    result.negative = *p == '-';
-    if (result.negative)
+    result.Negative = *p == '-';
+    if (result.Negative)
         ++p;
     int count = 0;
     for (; p < end && *p != 'e'; ++p)
         if (*p != '.')
-            result.digits[count++] = *p - '0';
+            result.Digits[count++] = *p - '0';
     assert(count == 18 && p < end);
-    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, result.exponent);
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, result.Exponent);
     return result;
 }
 

@@ -33,20 +33,10 @@ SoftExtended Cos(const SoftExtended& x) noexcept
     return SoftExtended::Compute<mpfr_cos>(x);
 }
 
-long long RoundToEven(const SoftExtended& x) noexcept
-{
-    return static_cast<long long>(mpfr_get_sj(SoftExtended::TView(x), MPFR_RNDN));
-}
-
-long long Truncate(const SoftExtended& x) noexcept
-{
-    return static_cast<long long>(mpfr_get_sj(SoftExtended::TView(x), MPFR_RNDZ));
-}
-
 TDecimal Decimal18(const SoftExtended& x) noexcept
 {
     TDecimal result;
-    result.negative = x.IsNegative();
+    result.Negative = x.IsNegative();
     const SoftExtended::TView view(x);
     if (mpfr_zero_p(static_cast<mpfr_srcptr>(view)))
         return result;
@@ -55,10 +45,10 @@ TDecimal Decimal18(const SoftExtended& x) noexcept
     [[maybe_unused]] const char* text = mpfr_get_str(buf, &exponent, 10, 18, view, MPFR_RNDN);
     assert(text != nullptr && mpfr_regular_p(static_cast<mpfr_srcptr>(view)));
     // "-ddd...", meaning 0.ddd... * 10^exponent.
-    const char* p = buf + (result.negative ? 1 : 0);
-    for (std::size_t i = 0; i < result.digits.size(); ++i)
-        result.digits[i] = p[i] - '0';
-    result.exponent = static_cast<int>(exponent - 1);
+    const char* p = buf + (result.Negative ? 1 : 0);
+    for (std::size_t i = 0; i < result.Digits.size(); ++i)
+        result.Digits[i] = p[i] - '0';
+    result.Exponent = static_cast<int>(exponent - 1);
     return result;
 }
 

@@ -25,7 +25,14 @@ TCanvas::TCanvas(int width, int height)
 
 bool TCanvas::TakeChanged()
 {
+    changedRect_ = {};
     return std::exchange(dirty_, false);
+}
+
+QRect TCanvas::TakeChangedRect()
+{
+    dirty_ = false;
+    return std::exchange(changedRect_, {});
 }
 
 void TCanvas::MarkChanged()
@@ -45,6 +52,8 @@ void TCanvas::Plot(long long x, long long y, TColor colour, TPenMode mode)
     if (mode == pmNotXor)
         colour = ~(FromQRgb(line[x]) ^ colour) & 0xFFFFFF;
     line[x] = ToQRgb(colour);
+    const QRect pixel(static_cast<int>(x), static_cast<int>(y), 1, 1);
+    changedRect_ = changedRect_.isNull() ? pixel : changedRect_.united(pixel);
 }
 
 void TCanvas::MoveTo(int x, int y)
@@ -141,6 +150,7 @@ TColor TCanvas::Pixel(int x, int y) const
 void TCanvas::Fill(TColor colour)
 {
     image_.fill(ToQRgb(colour));
+    changedRect_ = image_.rect();
     MarkChanged();
 }
 

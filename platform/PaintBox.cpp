@@ -1,6 +1,7 @@
 #include "platform/PaintBox.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <climits>
@@ -40,7 +41,14 @@ TPaintBox::TPaintBox(int width, int height, QWidget* parent)
 {
     setFixedSize(width, height);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    canvas_.SetChangedHandler([this] { update(); });
+    // The picture is retained: a resize exposes nothing that is not already there.
+    setAttribute(Qt::WA_StaticContents);
+    // Asked for once per burst of drawing, so the update covers everything the burst changed; a
+    // paint that comes first takes the changes and leaves this nothing to do.
+    canvas_.SetChangedHandler([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { update(canvas_.TakeChangedRect()); }, Qt::QueuedConnection);
+    });
 }
 
 TColor TPaintBox::Color() const
@@ -65,14 +73,19 @@ void TPaintBox::RepaintIfPending()
         OnPaint();
 }
 
-void TPaintBox::paintEvent(QPaintEvent*)
+void TPaintBox::paintEvent(QPaintEvent* event)
 {
+    const bool wholePending = repaintPending_;
     RepaintIfPending();
+    // This paint shows what was just drawn; no other needs to be asked for.
     canvas_.TakeChanged();
+    if (wholePending && !event->region().contains(rect()))
+        update(QRegion(rect()) - event->region());
     QPainter painter(this);
     // Each canvas pixel stays a sharp block on a scaled screen.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(rect(), canvas_.Image());
+    const QRect dirty = event->rect();
+    painter.drawImage(dirty, canvas_.Image(), dirty);
 }
 
 TShiftState TPaintBox::ShiftStateOf(const QMouseEvent& event)

@@ -1,14 +1,16 @@
 #include "platform/Wait.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QDropEvent>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <thread>
+#include <utility>
 
 namespace twolink {
 
@@ -26,6 +28,7 @@ bool IsUserInput(QEvent::Type type)
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
     case QEvent::ContextMenu:
+    case QEvent::InputMethod:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
@@ -40,14 +43,31 @@ bool IsUserInput(QEvent::Type type)
     }
 }
 
-} // namespace
+bool IsDrop(QEvent::Type type)
+{
+    return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+}
 
-// Holds back pointer and key input that reaches a window while a pause runs, and delivers it
-// in its order once no pause runs any more. Qt's own ExcludeUserInputEvents cannot be used: on
-// X11 it holds back the window manager's close request too.
+// Holds back pointer and key input that reaches a window while a pause runs, and the requests
+// handed to WhenIdle meanwhile, and delivers them in their order once no pause runs any more.
+// Qt's own ExcludeUserInputEvents cannot be used: on X11 it holds back the window manager's close
+// request too. A drop cannot be held, since its data belongs to the drag that offers it: it is
+// refused, and the drag's source keeps its data.
 class TInputHold final : public QObject
 {
 public:
+    static TInputHold& Instance()
+    {
+        // Parented to the application, so it goes when the application does.
+        static QPointer<TInputHold> hold;
+        if (!hold)
+            hold = new TInputHold(QCoreApplication::instance());
+        return *hold;
+    }
+
+    bool Pausing() const { return depth_ > 0; }
+    bool Idle() const { return depth_ == 0 && held_.empty(); }
+
     void Enter()
     {
         if (depth_++ == 0 && !installed_) {
@@ -60,36 +80,45 @@ public:
         if (--depth_ == 0 && !held_.empty())
             QTimer::singleShot(0, this, [this] { Release(); });
     }
-    void Discard() { held_.clear(); }
-    ~TInputHold() override
+    void Hold(QObject* context, std::function<void()> action)
     {
-        if (installed_ && QCoreApplication::instance())
-            QCoreApplication::instance()->removeEventFilter(this);
+        held_.push_back({ context, nullptr, std::move(action) });
     }
+    void Discard() { held_.clear(); }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
+        if (depth_ > 0 && IsDrop(event->type())) {
+            event->ignore();
+            return true;
+        }
         // Windows receive input first and hand it on to their widgets; holding it there keeps
         // the widgets' own bookkeeping (grabs, double clicks) intact when it is let through.
         if (!receiver->isWindowType() || event == releasing_ || !IsUserInput(event->type()))
             return false;
-        if (depth_ == 0 && held_.empty())
+        if (Idle())
             return false;
-        held_.push_back({ receiver, std::unique_ptr<QEvent>(event->clone()) });
+        held_.push_back({ receiver, std::unique_ptr<QEvent>(event->clone()), {} });
         return true;
     }
 
 private:
+    using QObject::QObject;
+
     void Release()
     {
-        // Input that arrives meanwhile queues up behind what is held; a command started by a
-        // released click holds the rest again until it ends.
+        // What arrives meanwhile queues up behind what is held; a command started by something
+        // released holds the rest again until it ends.
         while (depth_ == 0 && !held_.empty()) {
             THeld next = std::move(held_.front());
             held_.pop_front();
             if (!next.receiver)
                 continue;
+            if (next.action) {
+                next.action();
+                continue;
+            }
             releasing_ = next.event.get();
             QCoreApplication::sendEvent(next.receiver, next.event.get());
             releasing_ = nullptr;
@@ -100,6 +129,7 @@ private:
     {
         QPointer<QObject> receiver;
         std::unique_ptr<QEvent> event;
+        std::function<void()> action;
     };
     std::deque<THeld> held_;
     QEvent* releasing_ = nullptr;
@@ -107,19 +137,47 @@ private:
     bool installed_ = false;
 };
 
-TEventLoopWait::TEventLoopWait()
-    : hold_(std::make_unique<TInputHold>())
+} // namespace
+
+bool TWait::Sleep(int ms)
+{
+    if (stopping_)
+        return false;
+    return Pause(ms) && !stopping_;
+}
+
+void TWait::Stop()
+{
+    if (!running_)
+        return;
+    stopping_ = true;
+    Interrupt();
+}
+
+TWait::TCommand::TCommand(TWait& wait)
+    : wait_(wait)
+    , wasRunning_(std::exchange(wait.running_, true))
+{
+    wait_.stopping_ = false;
+}
+
+TWait::TCommand::~TCommand()
+{
+    wait_.running_ = wasRunning_;
+    wait_.stopping_ = false;
+}
+
+TEventLoopWait::TEventLoopWait(int speedUp)
+    : speedUp_(speedUp < 1 ? 1 : speedUp)
 {
 }
 
-TEventLoopWait::~TEventLoopWait() = default;
-
-bool TEventLoopWait::Sleep(int ms)
+bool TEventLoopWait::Pause(int ms)
 {
-    if (aborted_ || QCoreApplication::closingDown())
+    if (QCoreApplication::closingDown())
         return false;
     using namespace std::chrono;
-    const auto deadline = steady_clock::now() + milliseconds(ms);
+    const auto deadline = steady_clock::now() + microseconds(1000LL * ms / speedUp_);
     QEventLoop loop;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
@@ -140,21 +198,39 @@ bool TEventLoopWait::Sleep(int ms)
     QObject::connect(&timer, &QTimer::timeout, &loop, aim);
     QTimer::singleShot(0, &loop, aim);
     loop_ = &loop;
-    hold_->Enter();
+    TInputHold& hold = TInputHold::Instance();
+    hold.Enter();
     // Once the application is quitting, exec() returns at once and nothing fires.
     loop.exec();
-    hold_->Leave();
+    hold.Leave();
     loop_ = nullptr;
-    return elapsed && !aborted_;
+    return elapsed;
 }
 
-void TEventLoopWait::Abort()
+void TEventLoopWait::Interrupt()
 {
-    aborted_ = true;
-    // What the user did during the command is moot once the window closes.
-    hold_->Discard();
     if (loop_)
         loop_->quit();
+}
+
+bool CommandRunning()
+{
+    return QCoreApplication::instance() && TInputHold::Instance().Pausing();
+}
+
+void WhenIdle(QObject* context, std::function<void()> action)
+{
+    if (!QCoreApplication::instance() || TInputHold::Instance().Idle()) {
+        action();
+        return;
+    }
+    TInputHold::Instance().Hold(context, std::move(action));
+}
+
+void DiscardHeld()
+{
+    if (QCoreApplication::instance())
+        TInputHold::Instance().Discard();
 }
 
 } // namespace twolink

@@ -1,12 +1,11 @@
 #include "ui/Unit1.h"
 
-#include "platform/Numbers.h"
+#include "core/Numbers.h"
 #include "replay/Replay.h"
 #include "ui/Descriptions.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
-#include <utility>
 
 namespace twolink {
 
@@ -28,24 +27,6 @@ QFont WindowFont()
     font.setPixelSize(11);
     return font;
 }
-
-// Marks the window busy for the length of a command that waits.
-class TBusy
-{
-public:
-    explicit TBusy(bool& flag)
-        : flag_(flag)
-        , was_(std::exchange(flag, true))
-    {
-    }
-    ~TBusy() { flag_ = was_; }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
-
-private:
-    bool& flag_;
-    bool was_;
-};
 
 } // namespace
 
@@ -94,10 +75,16 @@ TForm1::TForm1(QWidget* parent)
     PaintBox1->OnMouseMove = [this](TShiftState s, int x, int y) { PaintBox1MouseMove(s, x, y); };
     PaintBox1->OnMouseUp
         = [this](TMouseButton b, TShiftState s, int x, int y) { PaintBox1MouseUp(b, s, x, y); };
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    // A click reaches a handler only between commands: one that comes with no input to hold back,
+    // such as a screen reader's press, waits for the command under way to end.
+    const auto wire = [this](QPushButton* button, void (TForm1::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+            [this, handler] { WhenIdle(this, [this, handler] { (this->*handler)(); }); });
+    };
+    wire(Button1, &TForm1::Button1Click);
+    wire(Button2, &TForm1::Button2Click);
+    wire(Button3, &TForm1::Button3Click);
+    wire(Button4, &TForm1::Button4Click);
 
     DescribeControls(*this);
 
@@ -123,8 +110,8 @@ TTraceView TForm1::TraceView() const
 
 QString TForm1::CaptionSummary() const
 {
-    return IntText(Memo1->LineCount()) + QStringLiteral("--") + IntText(Memo2->LineCount())
-        + QStringLiteral("--") + IntText(Memo3->LineCount());
+    return QString::fromStdString(IntText(Memo1->LineCount()) + "--" + IntText(Memo2->LineCount()) + "--"
+        + IntText(Memo3->LineCount()));
 }
 
 void TForm1::PaintBox1Paint()
@@ -167,7 +154,7 @@ void TForm1::Button1Click()
 
 void TForm1::Button2Click()
 {
-    const TBusy busy(busy_);
+    const TWait::TCommand command(*wait_);
     Memo3->ClearLines();
     TraceLine(TraceView(), bandAnchor_, bandEnd_, clRed);
     if (ReplayPath(*Memo3, ArmView(), *wait_))
@@ -176,9 +163,9 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    const TBusy busy(busy_);
+    const TWait::TCommand command(*wait_);
     Memo3->ClearLines();
-    TraceArc(TraceView(), { 300, 180 }, 60, 30, 135, 0, clRed);
+    TraceArc(TraceView(), { 300, 180 }, 60, 30, 135, TDir::Up, clRed);
     if (ReplayPath(*Memo3, ArmView(), *wait_))
         setWindowTitle(CaptionSummary());
 }
@@ -205,7 +192,7 @@ void TForm1::PaintBox1MouseUp(TMouseButton, TShiftState shift, int, int)
 
 void TForm1::Button4Click()
 {
-    const TBusy busy(busy_);
+    const TWait::TCommand command(*wait_);
     TCanvas& canvas = PaintBox1->Canvas();
     canvas.Pen.Color = clGreen;
     canvas.Pen.Color = clBlue;
@@ -214,8 +201,12 @@ void TForm1::Button4Click()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    // A command in progress sits in a pause: end it, so that the program can end at once.
-    eventLoopWait_.Abort();
+    // A command in progress sits in a pause: end it, so that the program can end at once; what the
+    // user did meanwhile is moot.
+    if (wait_->Running()) {
+        wait_->Stop();
+        DiscardHeld();
+    }
     event->accept();
 }
 

@@ -59,13 +59,13 @@ std::string Text(const TBits& b)
 
 std::string Text(const TDecimal& d)
 {
-    std::string s = d.negative ? "-" : "";
-    for (std::size_t i = 0; i < d.digits.size(); ++i) {
-        s += static_cast<char>('0' + d.digits[i]);
+    std::string s = d.Negative ? "-" : "";
+    for (std::size_t i = 0; i < d.Digits.size(); ++i) {
+        s += static_cast<char>('0' + d.Digits[i]);
         if (i == 0)
             s += '.';
     }
-    return s + "e" + std::to_string(d.exponent);
+    return s + "e" + std::to_string(d.Exponent);
 }
 
 TBits BitsOf(long double x)
@@ -147,11 +147,11 @@ public:
     }
     void Hash(const TDecimal& d)
     {
-        std::uint64_t v = d.negative;
-        for (int digit : d.digits)
+        std::uint64_t v = d.Negative;
+        for (int digit : d.Digits)
             v = v * 10 + static_cast<std::uint64_t>(digit);
         Hash(v);
-        Hash(static_cast<std::uint64_t>(static_cast<std::int64_t>(d.exponent)));
+        Hash(static_cast<std::uint64_t>(static_cast<std::int64_t>(d.Exponent)));
     }
 
     void Fail(const std::string& message)
@@ -159,14 +159,8 @@ public:
         if (++failures_ <= 8)
             std::printf("  FAIL %s: %s\n", name_, message.c_str());
     }
-    void Count()
-    {
-        ++comparisons_;
-    }
-    void CountInexact()
-    {
-        ++inexact_;
-    }
+    void Count() { ++comparisons_; }
+    void CountInexact() { ++inexact_; }
 
     // The soft result is hashed; where the native type is the x87 format it must agree bit for bit.
     void Same(const char* what, const SoftExtended& soft, long double native, const TArgs& operands)
@@ -420,6 +414,8 @@ bool SolverFormulas()
 
 long double Ulp(long double x)
 {
+    if (x == 0)
+        return 0;
     return std::ldexp(1.0L, std::ilogb(x) - 63);
 }
 

@@ -2,11 +2,12 @@
 // xdotool, the panels read back through the clipboard, the drawing area through screenshots.
 // The test functions run in order against one window and build on what the earlier ones left.
 
-#include "kinematics/ArmMove.h"
-#include "platform/Canvas.h"
-#include "platform/Memo.h"
-#include "tracing/Tracers.h"
+#include "core/PointLog.h"
+#include "kinematics/Arm.h"
+#include "tracing/Paths.h"
 
+#include "support/Layout.h"
+#include "support/MetaTypes.h"
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <cstdlib>
@@ -39,17 +41,17 @@ constexpr qint64 kArcReplayAtMost = 52700;
 #endif
 
 // The designed layout, in the window's client coordinates.
-constexpr QPoint kWindowPlace { 293, 397 };
-constexpr QPoint kDrawingArea { 8, 0 };
-constexpr QSize kDrawingSize { 417, 393 };
-constexpr QRect kMemo1 { 432, 0, 121, 393 };
-constexpr QRect kMemo2 { 560, 0, 121, 393 };
-constexpr QRect kMemo4 { 688, 0, 113, 393 };
-constexpr QRect kMemo3 { 808, 0, 113, 393 };
-constexpr QRect kClear { 8, 400, 49, 25 };
-constexpr QRect kButton2 { 328, 408, 97, 17 };
-constexpr QRect kButton3 { 440, 408, 89, 17 };
-constexpr QRect kButton4 { 536, 408, 97, 17 };
+using testing::kWindowPlace;
+constexpr QPoint kDrawingArea = testing::Place("PaintBox1").topLeft();
+constexpr QSize kDrawingSize = testing::Place("PaintBox1").size();
+constexpr QRect kMemo1 = testing::Place("Memo1");
+constexpr QRect kMemo2 = testing::Place("Memo2");
+constexpr QRect kMemo4 = testing::Place("Memo4");
+constexpr QRect kMemo3 = testing::Place("Memo3");
+constexpr QRect kClear = testing::Place("Button1");
+constexpr QRect kButton2 = testing::Place("Button2");
+constexpr QRect kButton3 = testing::Place("Button3");
+constexpr QRect kButton4 = testing::Place("Button4");
 
 QString Xdotool(const QStringList& args)
 {
@@ -268,6 +270,12 @@ QRgb Pixel(const QImage& image, TPoint p)
     return image.pixel(p.X, p.Y);
 }
 
+// A colour as the screenshot holds it.
+QRgb ToQRgb(TColor colour)
+{
+    return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
 // True if the pixel at p or one of its eight neighbours has the colour.
 bool ColourNear(const QImage& image, QPointF p, TColor colour)
 {
@@ -319,22 +327,14 @@ QImage FigureWithAxes(const QImage& startup, TColor colour)
     return figure;
 }
 
-QString Text(const TMemo& memo)
-{
-    QString text;
-    for (int i = 0; i < memo.LineCount(); ++i)
-        text += memo.Line(i) + u'\n';
-    return text;
-}
-
 TPoint PointOf(const QString& logLine)
 {
     const QStringList fields = logLine.split(u',');
     return { fields.value(0).toInt(), fields.value(1).toInt() };
 }
 
-// What the program's own routines write for a run of arm moves, on a surface and panels of the
-// fixture's own: the expected texts of Memo1, Memo2 and Memo4.
+// What the program's own arithmetic gives for a run of arm moves: the expected texts of Memo1,
+// Memo2 and Memo4.
 class TExpectedMoves
 {
 public:
@@ -343,21 +343,29 @@ public:
         for (const QString& line : log)
             MoveTo(PointOf(line));
     }
-    void MoveTo(TPoint p) { MoveArmTo({ canvas_, link1_, link2_, difference_ }, p.X, p.Y); }
-    QStringList Texts() const { return { Text(link1_), Text(link2_), Text(difference_) }; }
+    void MoveTo(TPoint p)
+    {
+        const std::optional<TArmPose> pose = SolveArm(p);
+        if (!pose)
+            return;
+        const TArmTexts texts = ArmTexts(*pose, ".");
+        link1_ += QString::fromStdString(texts.Link1) + u'\n';
+        link2_ += QString::fromStdString(texts.Link2) + u'\n';
+        difference_ += QString::fromStdString(texts.Difference) + u'\n';
+    }
+    QStringList Texts() const { return { link1_, link2_, difference_ }; }
 
 private:
-    TCanvas canvas_ { kDrawingSize.width(), kDrawingSize.height() };
-    TMemo link1_, link2_, difference_;
+    QString link1_, link2_, difference_;
 };
 
 // The arc command's path as the tracer logs it.
 QStringList ArcLog()
 {
-    TCanvas canvas(kDrawingSize.width(), kDrawingSize.height());
-    TMemo log;
-    TraceArc({ canvas, log }, { 300, 180 }, 60, 30, 135, 0, clRed);
-    return Text(log).split(u'\n', Qt::SkipEmptyParts);
+    QStringList lines;
+    ArcPoints({ 300, 180 }, 60, 30, 135, TDir::Up,
+        [&](TPixel p) { lines << QString::fromStdString(PointLogLine(p.X, p.Y)); });
+    return lines;
 }
 
 QStringList ErrorLines(QProcess& process)

@@ -1,8 +1,8 @@
-#include "kinematics/ArmMove.h"
+// The arm's geometry as values, with no QApplication: kinematics links no Qt.
+#include "kinematics/Arm.h"
 #include "kinematics/Elbow.h"
-#include "platform/Numbers.h"
+#include "support/ArmTable.h"
 
-#include <QLocale>
 #include <QtTest>
 #include <climits>
 #include <cmath>
@@ -19,18 +19,22 @@ private slots:
     void vectorAngle();
     void pointDistance_data();
     void pointDistance();
-    void moveArm_data();
-    void moveArm();
-    void unreachableTargetsAreIgnored_data();
-    void unreachableTargetsAreIgnored();
-    void moveArmDrawsArmWithPenLeftBlueDotted();
-    void notXorArmDrawnTwiceRestoresPixels();
+    void solveArm_data();
+    void solveArm();
+    void solveArmNeedsNoState();
+    void unreachableTargets_data();
+    void unreachableTargets();
 };
 
-// The known digits of a coordinate: the text of v starts with them.
-static bool Starts(long double v, const QString& digits)
+static QString Shown(Extended v)
 {
-    return QString::number(static_cast<double>(v), 'f', 12).startsWith(digits);
+    return QString::number(static_cast<double>(ToLongDouble(v)), 'f', 12);
+}
+
+// The known digits of a coordinate: the text of v starts with them.
+static bool Starts(Extended v, const QString& digits)
+{
+    return Shown(v).startsWith(digits);
 }
 
 void TestKinematics::solveElbow_data()
@@ -54,14 +58,15 @@ void TestKinematics::solveElbow()
     QFETCH(TPoint, target);
     QFETCH(QStringList, elbows);
     SolveElbow(target);
-    QVERIFY2(Starts(Elbow1.x, elbows[0]), qPrintable(QString::number(double(Elbow1.x), 'f', 12)));
-    QVERIFY2(Starts(Elbow1.y, elbows[1]), qPrintable(QString::number(double(Elbow1.y), 'f', 12)));
-    QVERIFY2(Starts(Elbow2.x, elbows[2]), qPrintable(QString::number(double(Elbow2.x), 'f', 12)));
-    QVERIFY2(Starts(Elbow2.y, elbows[3]), qPrintable(QString::number(double(Elbow2.y), 'f', 12)));
+    QVERIFY2(Starts(Elbow1.x, elbows[0]), qPrintable(Shown(Elbow1.x)));
+    QVERIFY2(Starts(Elbow1.y, elbows[1]), qPrintable(Shown(Elbow1.y)));
+    QVERIFY2(Starts(Elbow2.x, elbows[2]), qPrintable(Shown(Elbow2.x)));
+    QVERIFY2(Starts(Elbow2.y, elbows[3]), qPrintable(Shown(Elbow2.y)));
     // Both candidates really are 100 from the base and 70 from the target.
     for (const TExtendedPoint& e : { Elbow1, Elbow2 }) {
-        QVERIFY(std::fabs(std::hypot(e.x - 200, e.y - 200) - 100) < 1e-9L);
-        QVERIFY(std::fabs(std::hypot(e.x - target.X, e.y - target.Y) - 70) < 1e-9L);
+        QVERIFY(std::fabs(std::hypot(ToLongDouble(e.x - 200), ToLongDouble(e.y - 200)) - 100) < 1e-9L);
+        QVERIFY(
+            std::fabs(std::hypot(ToLongDouble(e.x - target.X), ToLongDouble(e.y - target.Y)) - 70) < 1e-9L);
     }
 }
 
@@ -81,8 +86,8 @@ void TestKinematics::vectorAngle()
 {
     QFETCH(TPoint, vector);
     QFETCH(QString, digits);
-    const long double angle = VectorAngle360(vector);
-    QVERIFY2(Starts(angle, digits), qPrintable(QString::number(double(angle), 'f', 12)));
+    const Extended angle = VectorAngle360(vector);
+    QVERIFY2(Starts(angle, digits), qPrintable(Shown(angle)));
     QVERIFY(angle >= 0 && angle < 360);
 }
 
@@ -106,116 +111,62 @@ void TestKinematics::pointDistance()
     QFETCH(TPoint, a);
     QFETCH(TPoint, b);
     QFETCH(double, distance);
-    QCOMPARE(static_cast<double>(PointDistance(a, b)), distance);
-    QCOMPARE(PointDistance(a, b), PointDistance(b, a));
+    QCOMPARE(static_cast<double>(ToLongDouble(PointDistance(a, b))), distance);
+    QCOMPARE(ToLongDouble(PointDistance(a, b)), ToLongDouble(PointDistance(b, a)));
 }
 
-struct TArmFixture
+void TestKinematics::solveArm_data()
 {
-    TCanvas canvas { 417, 393 };
-    TMemo memo1, memo2, memo4;
-    TArmView view { canvas, memo1, memo2, memo4 };
-    TArmFixture() { canvas.Fill(0xF0F0F0); }
-};
-
-void TestKinematics::moveArm_data()
-{
-    QTest::addColumn<TPoint>("target");
-    QTest::addColumn<QString>("memo1");
-    QTest::addColumn<QString>("memo2");
-    QTest::addColumn<QString>("memo4");
-    QTest::newRow("level right, 275.5 ties to 276") << TPoint { 300, 200 } << "40.9717363803319"
-                                                    << "289.983106441894"
-                                                    << "110.988629938438";
-    QTest::newRow("level left, 124.5 ties to 124") << TPoint { 100, 200 } << "220.971736174652"
-                                                   << "109.983106647574"
-                                                   << "110.988629527078";
-    QTest::newRow("above the base takes Elbow2") << TPoint { 200, 100 } << "130.971736483172"
-                                                 << "19.983106544734"
-                                                 << "110.988629938438";
-    QTest::newRow("below the base takes Elbow1") << TPoint { 200, 300 } << "310.971736277492"
-                                                 << "199.983106339054"
-                                                 << "110.988629938438";
-    QTest::newRow("general") << TPoint { 250, 120 } << "100.407711427223"
-                             << "345.173520012703"
-                             << "115.23419141452";
-    QTest::newRow("lower left") << TPoint { 150, 250 } << "269.427061198822"
-                                << "134.421274587991"
-                                << "135.005786610831";
-    QTest::newRow("near the outer limit") << TPoint { 369, 200 } << "5.14276456376071"
-                                          << "352.568592020336"
-                                          << "12.5741725434248";
-    QTest::newRow("near the inner limit") << TPoint { 231, 200 } << "12.0947570908324"
-                                          << "197.402703945562"
-                                          << "174.692053145271";
+    testing::AddArmTableRows();
 }
 
-void TestKinematics::moveArm()
+void TestKinematics::solveArm()
 {
     QFETCH(TPoint, target);
     QFETCH(QString, memo1);
     QFETCH(QString, memo2);
     QFETCH(QString, memo4);
-    TArmFixture f;
-    MoveArmTo(f.view, target.X, target.Y);
-    QCOMPARE(f.memo1.LineCount(), 1);
-    QCOMPARE(f.memo2.LineCount(), 1);
-    QCOMPARE(f.memo4.LineCount(), 1);
-    QCOMPARE(f.memo1.Line(0), memo1);
-    QCOMPARE(f.memo2.Line(0), memo2);
-    QCOMPARE(f.memo4.Line(0), memo4);
+    const std::optional<TArmPose> pose = SolveArm(target);
+    QVERIFY(pose);
+    QCOMPARE(pose->Target, target);
+    const TArmTexts texts = ArmTexts(*pose, ".");
+    QCOMPARE(QString::fromStdString(texts.Link1), memo1);
+    QCOMPARE(QString::fromStdString(texts.Link2), memo2);
+    QCOMPARE(QString::fromStdString(texts.Difference), memo4);
+    // The rounded elbow is within a pixel of the circle of link 1.
+    QVERIFY(std::abs(std::hypot(pose->Elbow.X - 200.0, pose->Elbow.Y - 200.0) - 100) < 1);
 }
 
-void TestKinematics::unreachableTargetsAreIgnored_data()
+void TestKinematics::solveArmNeedsNoState()
+{
+    // Whatever the last solve left behind plays no part in a pose.
+    SolveElbow({ 150, 250 });
+    const TExtendedPoint left1 = Elbow1;
+    const std::optional<TArmPose> pose = SolveArm({ 300, 200 });
+    QVERIFY(pose);
+    QCOMPARE(pose->Elbow, (TPoint { 276, 134 }));
+    QCOMPARE(ToLongDouble(Elbow1.x), ToLongDouble(left1.x));
+    Elbow1 = { 1e6, -1e6 };
+    Elbow2 = { -1e6, 1e6 };
+    QCOMPARE(SolveArm({ 300, 200 })->Elbow, (TPoint { 276, 134 }));
+}
+
+void TestKinematics::unreachableTargets_data()
 {
     QTest::addColumn<TPoint>("target");
     QTest::newRow("the base") << TPoint { 200, 200 };
     QTest::newRow("exactly 170") << TPoint { 370, 200 };
     QTest::newRow("exactly 30") << TPoint { 230, 200 };
     QTest::newRow("far outside") << TPoint { -40000, 40000 };
+    QTest::newRow("32-bit corner") << TPoint { INT_MIN, INT_MAX };
 }
 
-void TestKinematics::unreachableTargetsAreIgnored()
+void TestKinematics::unreachableTargets()
 {
     QFETCH(TPoint, target);
-    TArmFixture f;
-    f.canvas.Pen = { clRed, psSolid, pmCopy };
-    const QImage before = f.canvas.Image().copy();
-    MoveArmTo(f.view, target.X, target.Y);
-    QCOMPARE(f.memo1.LineCount() + f.memo2.LineCount() + f.memo4.LineCount(), 0);
-    QCOMPARE(f.canvas.Image(), before);
-    QCOMPARE(f.canvas.Pen.Color, clRed);
-    QVERIFY(f.canvas.Pen.Style == psSolid);
+    QVERIFY(!Reachable(target));
+    QVERIFY(!SolveArm(target));
 }
 
-void TestKinematics::moveArmDrawsArmWithPenLeftBlueDotted()
-{
-    TArmFixture f;
-    f.canvas.Brush.Style = bsClear;
-    MoveArmTo(f.view, 250, 120);
-    // Link 1 starts at the base, drawn in blue over the ray's first pixel.
-    QCOMPARE(f.canvas.Pixel(200, 200), clBlue);
-    // Link 2 starts at the target, in red.
-    QCOMPARE(f.canvas.Pixel(250, 120), clRed);
-    // The elbow is the end of both links and so is left out.
-    QCOMPARE(f.canvas.Pixel(182, 102), TColor(0xF0F0F0));
-    QCOMPARE(f.canvas.Pen.Color, clBlue);
-    QVERIFY(f.canvas.Pen.Style == psDot);
-    QVERIFY(f.canvas.Pen.Mode == pmCopy);
-}
-
-void TestKinematics::notXorArmDrawnTwiceRestoresPixels()
-{
-    TArmFixture f;
-    f.canvas.Brush.Style = bsClear;
-    f.canvas.Pen.Mode = pmNotXor;
-    const QImage before = f.canvas.Image().copy();
-    MoveArmTo(f.view, 150, 250);
-    QVERIFY(f.canvas.Image() != before);
-    MoveArmTo(f.view, 150, 250);
-    QCOMPARE(f.canvas.Image(), before);
-    QCOMPARE(f.memo1.LineCount(), 2);
-}
-
-QTEST_MAIN(TestKinematics)
+QTEST_APPLESS_MAIN(TestKinematics)
 #include "tst_kinematics.moc"

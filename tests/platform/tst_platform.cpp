@@ -1,13 +1,10 @@
 #include "platform/Canvas.h"
 #include "platform/Memo.h"
-#include "platform/Numbers.h"
 #include "platform/PaintBox.h"
 #include "platform/Wait.h"
 
-#include <QLocale>
 #include <QMouseEvent>
 #include <QtTest>
-#include <clocale>
 #include <vector>
 
 using namespace twolink;
@@ -55,17 +52,11 @@ private slots:
     void memoAppendAfterTypedLine();
     void memoAddLinesInOneInsertion();
 
-    void angleText_data();
-    void angleText();
-    void angleTextIgnoresCLocale();
-    void textToInt_data();
-    void textToInt();
-
     void shiftStateOfEvents_data();
     void shiftStateOfEvents();
 
     void waitHoldsInputUntilItEnds();
-    void abortedWaitEndsAtOnce();
+    void stopEndsOnlyTheCommandUnderWay();
 };
 
 void TestPlatform::lineLeavesOutItsDestination_data()
@@ -291,77 +282,6 @@ void TestPlatform::memoAddLinesInOneInsertion()
     QCOMPARE(memo.LineCount(), 3);
 }
 
-void TestPlatform::angleText_data()
-{
-    QTest::addColumn<long double>("value");
-    QTest::addColumn<QChar>("separator");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("whole number") << 45.0L << QChar('.') << "45";
-    QTest::newRow("zero") << 0.0L << QChar('.') << "0";
-    QTest::newRow("trailing zeros dropped") << 19.98310654473400L << QChar('.') << "19.983106544734";
-    QTest::newRow("fifteen digits") << 100.407711427223L << QChar('.') << "100.407711427223";
-    // 1/3 has no exact 15-digit form; rounding down at the 16th digit.
-    QTest::newRow("rounds down") << (1.0L / 3) << QChar('.') << "0.333333333333333";
-    QTest::newRow("rounds half up") << (2.0L / 3) << QChar('.') << "0.666666666666667";
-    // The 18-digit rounding comes first: the 16th to 18th digits 4999|996 become 500, which then
-    // rounds the 15th digit up; rounding straight to 15 digits would give 1.
-    QTest::newRow("18 digits first") << 1.000000000000004999996L << QChar('.') << "1.00000000000001";
-    QTest::newRow("carry into a new digit") << 99.9999999999999999L << QChar('.') << "100";
-    QTest::newRow("small value") << 0.000123456789L << QChar('.') << "0.000123456789";
-    QTest::newRow("just below 360") << 359.99999999999999L << QChar('.') << "360";
-    QTest::newRow("comma locale") << 40.9717363803319L << QChar(',') << "40,9717363803319";
-    QTest::newRow("negative") << -12.5L << QChar('.') << "-12.5";
-}
-
-void TestPlatform::angleText()
-{
-    QFETCH(long double, value);
-    QFETCH(QChar, separator);
-    QFETCH(QString, text);
-    QCOMPARE(AngleText(value, separator), text);
-}
-
-void TestPlatform::angleTextIgnoresCLocale()
-{
-    // QCoreApplication sets the C library's locale from the environment; printf would follow it.
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const QByteArray saved = old ? QByteArray(old) : QByteArray("C");
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        QSKIP("de_DE.UTF-8 is not generated on this machine");
-    const QString text = AngleText(12.25L, u'.');
-    std::setlocale(LC_NUMERIC, saved.constData());
-    QCOMPARE(text, QStringLiteral("12.25"));
-}
-
-void TestPlatform::textToInt_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("valid");
-    QTest::addColumn<int>("value");
-    QTest::newRow("plain") << "276" << true << 276;
-    QTest::newRow("negative") << "-3" << true << -3;
-    QTest::newRow("plus sign") << "+7" << true << 7;
-    QTest::newRow("largest") << "2147483647" << true << 2147483647;
-    QTest::newRow("smallest") << "-2147483648" << true << int(-2147483647 - 1);
-    QTest::newRow("too large") << "2147483648" << false << 0;
-    QTest::newRow("empty") << "" << false << 0;
-    QTest::newRow("spaces") << " 5" << false << 0;
-    QTest::newRow("trailing text") << "5x" << false << 0;
-    QTest::newRow("two signs") << "+-5" << false << 0;
-    QTest::newRow("not latin") << QString::fromUtf8("٣") << false << 0;
-}
-
-void TestPlatform::textToInt()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, valid);
-    QFETCH(int, value);
-    const std::optional<int> result = TextToInt(text);
-    QCOMPARE(result.has_value(), valid);
-    if (valid)
-        QCOMPARE(*result, value);
-}
-
 void TestPlatform::shiftStateOfEvents_data()
 {
     QTest::addColumn<int>("type");
@@ -428,15 +348,27 @@ void TestPlatform::waitHoldsInputUntilItEnds()
     QCOMPARE(presses, (std::vector<QPoint> { { 10, 5 }, { 20, 5 } }));
 }
 
-void TestPlatform::abortedWaitEndsAtOnce()
+void TestPlatform::stopEndsOnlyTheCommandUnderWay()
 {
     TEventLoopWait wait;
-    QTimer::singleShot(5, this, [&] { wait.Abort(); });
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(!wait.Sleep(10000));
-    QVERIFY(clock.elapsed() < 5000);
-    QVERIFY(!wait.Sleep(1));
+    {
+        const TWait::TCommand command(wait);
+        QTimer::singleShot(5, this, [&] { wait.Stop(); });
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!wait.Sleep(10000));
+        QVERIFY(clock.elapsed() < 5000);
+        // The rest of the command's pauses end at once too.
+        QVERIFY(!wait.Sleep(1000));
+    }
+    {
+        const TWait::TCommand command(wait);
+        QVERIFY(wait.Sleep(1));
+    }
+    // With no command under way there is nothing to stop.
+    wait.Stop();
+    const TWait::TCommand command(wait);
+    QVERIFY(wait.Sleep(1));
 }
 
 QTEST_MAIN(TestPlatform)

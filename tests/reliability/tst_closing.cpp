@@ -149,10 +149,11 @@ void TestClosing::endAtAnyMoment()
         QVERIFY(moves >= 1 && moves < 105);
         break;
     case TMoment::HeldClick:
-        // Only the first replay's first point when the window closed.
+        // Only the first replay's first point when the window closed, and nothing after: the held
+        // click went with the window.
         QCOMPARE(movesAtEnd, 1);
         QCOMPARE(f.Memo3->LineCount(), 105);
-        QVERIFY(moves < 2 * 105);
+        QCOMPARE(moves, movesAtEnd);
         break;
     case TMoment::LineReplay:
         QCOMPARE(f.Memo3->LineCount(), 50);

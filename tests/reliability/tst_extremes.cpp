@@ -2,7 +2,9 @@
 
 #include "tracing/Tracers.h"
 
+#include "support/MetaTypes.h"
 #include <QSet>
+
 #include <QtTest>
 #include <climits>
 #include <cmath>
@@ -128,7 +130,7 @@ void TestExtremes::traceArcEveryGap()
         const int start = (gap * 37) % 1080;
         const int end = start + gap;
         f.log.ClearLines();
-        TraceArc(f.view, centre, radius, start, end, std::uint8_t(dir), clRed);
+        TraceArc(f.view, centre, radius, start, end, TDir(dir), clRed);
         const long long expected = ArcPoints(radius, dir == 0 ? gap : -gap);
         if (f.log.LineCount() != expected)
             QFAIL(qPrintable(QStringLiteral("from %1 to %2: %3 points, not %4")

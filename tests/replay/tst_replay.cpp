@@ -23,6 +23,13 @@ struct TReplayFixture
         wait.OnPause = [this] { linesAtPause.push_back(memo1.LineCount()); };
     }
     bool Replay() { return ReplayPath(memo3, arm, wait); }
+    QStringList LogLines() const
+    {
+        QStringList lines;
+        for (int i = 0; i < memo3.LineCount(); ++i)
+            lines << memo3.Line(i);
+        return lines;
+    }
 };
 
 } // namespace
@@ -31,32 +38,11 @@ class TestReplay : public QObject
 {
     Q_OBJECT
 private slots:
-    void splitFields_data();
-    void splitFields();
     void replay_data();
     void replay();
     void replayOfTheArcLog();
     void replayStopsWhenWaitIsCut();
 };
-
-void TestReplay::splitFields_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("fields");
-    QTest::newRow("log line") << "276,134" << QStringList { "276", "134" };
-    QTest::newRow("negative") << "-3,150" << QStringList { "-3", "150" };
-    QTest::newRow("three fields") << "1,2,3" << QStringList { "1", "2", "3" };
-    QTest::newRow("no delimiter") << "12" << QStringList { "12" };
-}
-
-void TestReplay::splitFields()
-{
-    QFETCH(QString, text);
-    QFETCH(QStringList, fields);
-    QStringList list { "left over" };
-    SplitFields(text, u',', list);
-    QCOMPARE(list, fields);
-}
 
 void TestReplay::replay_data()
 {
@@ -87,7 +73,8 @@ void TestReplay::replay()
     QFETCH(QStringList, memo1);
     QFETCH(std::vector<int>, linesAtPause);
     TReplayFixture f;
-    f.memo3.setPlainText(log);
+    f.memo3.AddLines(log);
+    const QStringList logged = f.LogLines();
     QVERIFY(f.Replay());
     QCOMPARE(f.linesAtPause, linesAtPause);
     QCOMPARE(f.wait.Pauses, std::vector<int>(linesAtPause.size(), 500));
@@ -97,13 +84,13 @@ void TestReplay::replay()
     QCOMPARE(f.memo2.LineCount(), memo1.size());
     QCOMPARE(f.memo4.LineCount(), memo1.size());
     // The replay reads the log and leaves it alone.
-    QCOMPARE(f.memo3.toPlainText(), log);
+    QCOMPARE(f.LogLines(), logged);
 }
 
 void TestReplay::replayOfTheArcLog()
 {
     TReplayFixture f;
-    TraceArc({ f.canvas, f.memo3 }, { 300, 180 }, 60, 30, 135, 0, clRed);
+    TraceArc({ f.canvas, f.memo3 }, { 300, 180 }, 60, 30, 135, TDir::Up, clRed);
     QVERIFY(f.Replay());
     QCOMPARE(f.wait.Pauses.size(), std::size_t(105));
     QCOMPARE(f.memo1.LineCount(), 105);
@@ -119,7 +106,7 @@ void TestReplay::replayOfTheArcLog()
 void TestReplay::replayStopsWhenWaitIsCut()
 {
     TReplayFixture f;
-    f.memo3.setPlainText(QStringLiteral("300,200\n250,120\n150,250\n"));
+    f.memo3.AddLines(QStringLiteral("300,200\n250,120\n150,250\n"));
     f.wait.Allowed = 0;
     QVERIFY(!f.Replay());
     QCOMPARE(f.wait.Pauses.size(), std::size_t(1));

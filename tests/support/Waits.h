@@ -11,8 +11,8 @@ namespace twolink::testing {
 
 class TZeroWait final : public TWait
 {
-public:
-    bool Sleep(int) override { return true; }
+protected:
+    bool Pause(int) override { return true; }
 };
 
 // Records each pause instead of sleeping. OnPause runs as each pause begins, to look at what the
@@ -25,7 +25,8 @@ public:
     int Allowed = -1;
     std::function<void()> OnPause;
 
-    bool Sleep(int ms) override
+protected:
+    bool Pause(int ms) override
     {
         Pauses.push_back(ms);
         if (OnPause)

@@ -1,31 +1,30 @@
-#include "support/Waits.h"
-#include "tracing/Tracers.h"
+// The traced paths' pixels as values, with no QApplication: tracing links no Qt.
+#include "core/PointLog.h"
+#include "support/MetaTypes.h"
+#include "tracing/Paths.h"
 
 #include <QSet>
 #include <QtTest>
 #include <vector>
 
 using namespace twolink;
-using twolink::testing::TRecordingWait;
 
 namespace {
 
-constexpr TColor Face = 0xF0F0F0;
-
-struct TTraceFixture
+QStringList LineLog(TPoint p0, TPoint p1)
 {
-    TCanvas canvas { 417, 393 };
-    TMemo log;
-    TTraceView view { canvas, log };
-    TTraceFixture() { canvas.Fill(Face); }
-    QStringList Lines() const
-    {
-        QStringList lines;
-        for (int i = 0; i < log.LineCount(); ++i)
-            lines << log.Line(i);
-        return lines;
-    }
-};
+    QStringList lines;
+    LinePoints(p0, p1, [&](TPixel p) { lines << QString::fromStdString(PointLogLine(p.X, p.Y)); });
+    return lines;
+}
+
+QStringList ArcLog(TPoint c, int r, int start, int end, TDir dir)
+{
+    QStringList lines;
+    ArcPoints(
+        c, r, start, end, dir, [&](TPixel p) { lines << QString::fromStdString(PointLogLine(p.X, p.Y)); });
+    return lines;
+}
 
 } // namespace
 
@@ -35,13 +34,12 @@ class TestTracing : public QObject
 private slots:
     void traceLine_data();
     void traceLine();
-    void traceLinePlotsDirectlyAndClips();
     void traceArc();
     void traceArcTurns_data();
     void traceArcTurns();
     void traceCircle_data();
     void traceCircle();
-    void traceCircleStopsWhenWaitIsCut();
+    void traceCircleStopsWhenAsked();
 };
 
 void TestTracing::traceLine_data()
@@ -80,36 +78,13 @@ void TestTracing::traceLine()
     QFETCH(TPoint, p0);
     QFETCH(TPoint, p1);
     QFETCH(QStringList, log);
-    TTraceFixture f;
-    TraceLine(f.view, p0, p1, clLime);
-    QCOMPARE(f.Lines(), log);
-    for (const QString& line : log) {
-        const QStringList xy = line.split(',');
-        const int x = xy[0].toInt(), y = xy[1].toInt();
-        if (x >= 0 && y >= 0)
-            QCOMPARE(f.canvas.Pixel(x, y), clLime);
-    }
-}
-
-void TestTracing::traceLinePlotsDirectlyAndClips()
-{
-    TTraceFixture f;
-    // The pen plays no part: no inversion, no dots.
-    f.canvas.Pen = { clBlue, psDot, pmNotXor };
-    TraceLine(f.view, { 410, 50 }, { 430, 50 }, clRed);
-    TraceLine(f.view, { 410, 50 }, { 430, 50 }, clRed);
-    for (int x = 410; x < 417; ++x)
-        QCOMPARE(f.canvas.Pixel(x, 50), clRed);
-    // Every pixel is logged, off the area too, twice over.
-    QCOMPARE(f.log.LineCount(), 40);
-    QCOMPARE(f.log.Line(19), QStringLiteral("429,50"));
+    QCOMPARE(LineLog(p0, p1), log);
+    QCOMPARE(LinePointCount(p0, p1), log.size());
 }
 
 void TestTracing::traceArc()
 {
-    TTraceFixture f;
-    TraceArc(f.view, { 300, 180 }, 60, 30, 135, 0, clRed);
-    const QStringList lines = f.Lines();
+    const QStringList lines = ArcLog({ 300, 180 }, 60, 30, 135, TDir::Up);
     QCOMPARE(lines.size(), 105);
     QCOMPARE(lines.mid(0, 3), (QStringList { "351,150", "351,149", "350,148" }));
     QCOMPARE(lines[90 - 30], QStringLiteral("300,120"));
@@ -122,7 +97,6 @@ void TestTracing::traceArc()
             repeated << lines[i];
     QCOMPARE(repeated, (QStringList { "347,143", "336,132", "330,128", "263,132" }));
     QCOMPARE(QSet<QString>(lines.begin(), lines.end()).size(), 101);
-    QCOMPARE(f.canvas.Pixel(300, 120), clRed);
 }
 
 void TestTracing::traceArcTurns_data()
@@ -156,10 +130,10 @@ void TestTracing::traceArcTurns()
     QFETCH(int, radius);
     QFETCH(int, points);
     QFETCH(QString, first);
-    TTraceFixture f;
-    TraceArc(f.view, { 200, 100 }, radius, start, end, std::uint8_t(dir), clRed);
-    QCOMPARE(f.log.LineCount(), points);
-    QCOMPARE(f.log.Line(0), first);
+    const QStringList lines = ArcLog({ 200, 100 }, radius, start, end, TDir(dir));
+    QCOMPARE(lines.size(), points);
+    QCOMPARE(lines.value(0), first);
+    QCOMPARE(ArcPointCount(radius, start, end, TDir(dir)), points);
 }
 
 void TestTracing::traceCircle_data()
@@ -183,41 +157,34 @@ void TestTracing::traceCircle()
     QFETCH(int, steps);
     QFETCH(QList<QPoint>, firstStep);
     QFETCH(QList<QPoint>, lastStep);
-    TCanvas canvas(417, 393);
-    canvas.Fill(Face);
-    // Each step is drawn after its pause: record how many lime pixels show as each pause begins.
-    TRecordingWait wait;
-    std::vector<int> limeAtPause;
-    wait.OnPause = [&] {
-        int lime = 0;
-        for (int y = 0; y < canvas.Height(); ++y)
-            for (int x = 0; x < canvas.Width(); ++x)
-                lime += canvas.Pixel(x, y) == clLime;
-        limeAtPause.push_back(lime);
+    std::vector<TCircleStep> got;
+    QVERIFY(CircleSteps(200, 200, radius, [&](const TCircleStep& step) {
+        got.push_back(step);
+        return true;
+    }));
+    QCOMPARE(int(got.size()), steps);
+    const auto points = [](const TCircleStep& step) {
+        QList<QPoint> list;
+        for (const TPixel& p : step)
+            list << QPoint(int(p.X), int(p.Y));
+        return list;
     };
-    QVERIFY(TraceCircle(canvas, wait, 200, 200, radius));
-    QCOMPARE(wait.Pauses, std::vector<int>(std::size_t(steps), 20));
-    for (int i = 0; i < steps; ++i)
-        QCOMPARE(limeAtPause[i], i * 4);
-    for (const QPoint& p : firstStep + lastStep)
-        QCOMPARE(canvas.Pixel(p.x(), p.y()), clLime);
+    if (steps > 0) {
+        QCOMPARE(points(got.front()), firstStep);
+        QCOMPARE(points(got.back()), lastStep);
+    }
     // The axis points at distance R are never plotted for R >= 2.
-    if (radius >= 2)
-        QCOMPARE(canvas.Pixel(200, 200 - radius), Face);
+    for (const TCircleStep& step : got)
+        for (const TPixel& p : step)
+            QVERIFY(radius < 2 || p != (TPixel { 200, 200 - radius }));
 }
 
-void TestTracing::traceCircleStopsWhenWaitIsCut()
+void TestTracing::traceCircleStopsWhenAsked()
 {
-    TCanvas canvas(417, 393);
-    canvas.Fill(Face);
-    TRecordingWait wait;
-    wait.Allowed = 3;
-    QVERIFY(!TraceCircle(canvas, wait, 200, 200, 80));
-    QCOMPARE(int(wait.Pauses.size()), 4);
-    // Three steps drawn, the fourth not.
-    QCOMPARE(canvas.Pixel(201, 120), clLime);
-    QCOMPARE(canvas.Pixel(204, 120), Face);
+    int steps = 0;
+    QVERIFY(!CircleSteps(200, 200, 80, [&](const TCircleStep&) { return ++steps < 4; }));
+    QCOMPARE(steps, 4);
 }
 
-QTEST_MAIN(TestTracing)
+QTEST_APPLESS_MAIN(TestTracing)
 #include "tst_tracing.moc"

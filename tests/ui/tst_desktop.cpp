@@ -1,4 +1,4 @@
-#include "support/Waits.h"
+#include "support/Window.h"
 #include "ui/Descriptions.h"
 #include "ui/Unit1.h"
 
@@ -6,29 +6,15 @@
 #include <QtTest>
 
 using namespace twolink;
-using twolink::testing::TZeroWait;
 
 namespace {
 
 // A shown, active main window whose commands do not pause.
-struct TWindow
+struct TActiveWindow : testing::TWindow
 {
-    TForm1 form;
-    TZeroWait wait;
-    TWindow()
+    TActiveWindow()
+        : TWindow(true)
     {
-        form.SetWait(&wait);
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-    }
-    QWidget* Control(const QString& name)
-    {
-        const std::map<QString, QWidget*> controls { { "PaintBox1", form.PaintBox1 },
-            { "Button1", form.Button1 }, { "Memo1", form.Memo1 }, { "Memo2", form.Memo2 },
-            { "Button2", form.Button2 }, { "Memo3", form.Memo3 }, { "Button3", form.Button3 },
-            { "Memo4", form.Memo4 }, { "Button4", form.Button4 } };
-        return controls.at(name);
     }
 };
 
@@ -87,7 +73,7 @@ void TestDesktop::controlsAreDescribed()
     QFETCH(QString, control);
     QFETCH(QString, name);
     QFETCH(QString, caption);
-    TWindow w;
+    TActiveWindow w;
     QWidget* widget = w.Control(control);
     // What assistive technology is told, read back through Qt's accessibility bridge.
     QAccessibleInterface* ai = QAccessible::queryAccessibleInterface(widget);
@@ -125,7 +111,7 @@ void TestDesktop::keysPressTheFocusedButton()
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, clicks);
-    TWindow w;
+    TActiveWindow w;
     auto* target = qobject_cast<QPushButton*>(w.Control(button));
     target->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), target);
@@ -142,7 +128,7 @@ void TestDesktop::keysPressTheFocusedButton()
 
 void TestDesktop::returnInAPanelStaysThere()
 {
-    TWindow w;
+    TActiveWindow w;
     QSignalSpy clicked(w.form.Button1, &QPushButton::clicked);
     w.form.Memo1->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(w.form.Memo1, QStringLiteral("12"));
@@ -154,7 +140,7 @@ void TestDesktop::returnInAPanelStaysThere()
 
 void TestDesktop::tabWalksTheControls()
 {
-    TWindow w;
+    TActiveWindow w;
     w.form.Button1->setFocus(Qt::TabFocusReason);
     // Tab leaves a panel instead of typing into it, and after the last button comes the first.
     const std::vector<QWidget*> expected { w.form.Memo1, w.form.Memo2, w.form.Button2, w.form.Memo3,

@@ -1,25 +1,17 @@
 // Runs with QT_SCALE_FACTOR=2: every logical pixel is a 2x2 block of device pixels.
+#include "support/Layout.h"
+#include "support/MetaTypes.h"
+#include "support/Window.h"
 #include "ui/Unit1.h"
 
 #include <QtTest>
 
 using namespace twolink;
+using twolink::testing::TWindow;
 
 namespace {
 
 using TAction = void (*)(TForm1&);
-
-// A shown main window; the drawing area has had its first paint.
-struct TWindow
-{
-    TForm1 form;
-    TWindow()
-    {
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.PaintBox1->RepaintIfPending();
-    }
-};
 
 } // namespace
 
@@ -48,12 +40,9 @@ void TestHighDpi::layoutStaysLogical_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("window") << "Form1" << QRect(0, 0, 927, 425);
-    QTest::newRow("drawing area") << "PaintBox1" << QRect(8, 0, 417, 393);
-    QTest::newRow("Clear") << "Button1" << QRect(8, 400, 49, 25);
-    QTest::newRow("link-1 panel") << "Memo1" << QRect(432, 0, 121, 393);
-    QTest::newRow("point log") << "Memo3" << QRect(808, 0, 113, 393);
-    QTest::newRow("last button") << "Button4" << QRect(536, 408, 97, 17);
+    QTest::newRow("window") << "Form1" << QRect(QPoint(0, 0), testing::kClientSize);
+    for (const char* name : { "PaintBox1", "Button1", "Memo1", "Memo3", "Button4" })
+        QTest::newRow(name) << name << testing::Place(name);
 }
 
 void TestHighDpi::layoutStaysLogical()
@@ -61,10 +50,7 @@ void TestHighDpi::layoutStaysLogical()
     QFETCH(QString, control);
     QFETCH(QRect, geometry);
     TWindow w;
-    const std::map<QString, QWidget*> controls { { "Form1", &w.form }, { "PaintBox1", w.form.PaintBox1 },
-        { "Button1", w.form.Button1 }, { "Memo1", w.form.Memo1 }, { "Memo3", w.form.Memo3 },
-        { "Button4", w.form.Button4 } };
-    QWidget* widget = controls.at(control);
+    QWidget* widget = w.Control(control);
     QCOMPARE(widget == &w.form ? widget->rect() : widget->geometry(), geometry);
 }
 

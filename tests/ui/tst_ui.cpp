@@ -1,62 +1,42 @@
-#include "support/Waits.h"
+#include "support/Layout.h"
+#include "support/MetaTypes.h"
+#include "support/Window.h"
 #include "ui/Unit1.h"
 
 #include <QTextBlock>
+
 #include <QtTest>
 #include <memory>
 #include <vector>
 
 using namespace twolink;
 using twolink::testing::TRecordingWait;
+using twolink::testing::TWindow;
 
 namespace {
 
-// A shown main window with an injected wait, driven through its real drawing area.
-struct TWindow
+// The paint events a widget receives, and the rectangle of each.
+class TPaints : public QObject
 {
-    TForm1 form;
-    TRecordingWait wait;
-    TWindow()
+public:
+    explicit TPaints(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QRect> Rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        form.SetWait(&wait);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        Paint();
-    }
-    TCanvas& Canvas() { return form.PaintBox1->Canvas(); }
-    void Paint() { form.PaintBox1->repaint(); }
-    void Send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers keys,
-        int x, int y)
-    {
-        QMouseEvent event(
-            type, QPointF(x, y), form.PaintBox1->mapToGlobal(QPointF(x, y)), button, held, keys);
-        QCoreApplication::sendEvent(form.PaintBox1, &event);
-    }
-    void Press(Qt::MouseButton button, Qt::KeyboardModifiers keys, int x, int y)
-    {
-        Send(QEvent::MouseButtonPress, button, button, keys, x, y);
-    }
-    void CtrlDrag(TPoint from, const std::vector<TPoint>& moves)
-    {
-        Send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier, from.X, from.Y);
-        for (const TPoint& p : moves)
-            Send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier, p.X, p.Y);
-        const TPoint last = moves.empty() ? from : moves.back();
-        Send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier, last.X, last.Y);
-    }
-    QStringList Lines(const TMemo* memo) const
-    {
-        QStringList lines;
-        for (int i = 0; i < memo->LineCount(); ++i)
-            lines << memo->Line(i);
-        return lines;
-    }
-    int Panels() const
-    {
-        return form.Memo1->LineCount() + form.Memo2->LineCount() + form.Memo3->LineCount()
-            + form.Memo4->LineCount();
+        if (event->type() == QEvent::Paint)
+            Rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
     }
 };
+
+// Lets every paint that is due happen.
+void Settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QTest::qWait(20);
+}
 
 TColor Face(const TForm1& form)
 {
@@ -80,6 +60,8 @@ private slots:
     void ctrlLeftPressStartsTheBand();
     void doubleClickMovesTwice();
     void clearRepaintsAndEmptiesPanels();
+    void clearPaintsOnce();
+    void drawingRepaintsOnlyWhatChanged();
 
     void bandDrag();
     void bandReleaseKeepsOrEndsIt_data();
@@ -100,15 +82,10 @@ void TestUi::layout_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("PaintBox1") << "PaintBox1" << QRect(8, 0, 417, 393) << "";
-    QTest::newRow("Button1") << "Button1" << QRect(8, 400, 49, 25) << "Clear";
-    QTest::newRow("Memo1") << "Memo1" << QRect(432, 0, 121, 393) << "";
-    QTest::newRow("Memo2") << "Memo2" << QRect(560, 0, 121, 393) << "";
-    QTest::newRow("Button2") << "Button2" << QRect(328, 408, 97, 17) << "Button2";
-    QTest::newRow("Memo3") << "Memo3" << QRect(808, 0, 113, 393) << "";
-    QTest::newRow("Button3") << "Button3" << QRect(440, 408, 89, 17) << "Button3";
-    QTest::newRow("Memo4") << "Memo4" << QRect(688, 0, 113, 393) << "";
-    QTest::newRow("Button4") << "Button4" << QRect(536, 408, 97, 17) << "Button4";
+    for (const testing::TPlace& place : testing::kLayout)
+        QTest::newRow(place.Name.data())
+            << QString::fromLatin1(place.Name.data(), qsizetype(place.Name.size())) << place.Geometry
+            << QString::fromLatin1(place.Caption.data(), qsizetype(place.Caption.size()));
 }
 
 void TestUi::layout()
@@ -117,11 +94,8 @@ void TestUi::layout()
     QFETCH(QRect, geometry);
     QFETCH(QString, caption);
     TForm1 form;
-    const std::map<QString, QWidget*> controls { { "PaintBox1", form.PaintBox1 }, { "Button1", form.Button1 },
-        { "Memo1", form.Memo1 }, { "Memo2", form.Memo2 }, { "Button2", form.Button2 },
-        { "Memo3", form.Memo3 }, { "Button3", form.Button3 }, { "Memo4", form.Memo4 },
-        { "Button4", form.Button4 } };
-    QWidget* widget = controls.at(control);
+    QWidget* widget = testing::Control(form, control);
+    QVERIFY(widget);
     QCOMPARE(widget->geometry(), geometry);
     QVERIFY(form.rect().contains(widget->geometry()));
     if (auto* button = qobject_cast<QPushButton*>(widget))
@@ -452,6 +426,30 @@ void TestUi::circleCommand()
     w.form.Button1->click();
     w.Paint();
     QCOMPARE(w.Canvas().Pixel(0, 200), clBlue);
+}
+
+void TestUi::clearPaintsOnce()
+{
+    TWindow w;
+    w.Press(Qt::LeftButton, Qt::NoModifier, 250, 120);
+    Settle();
+    TPaints paints(w.form.PaintBox1);
+    w.form.Button1Click();
+    Settle();
+    // The erase and the figure drawn while painting are shown by that same paint.
+    QCOMPARE(paints.Rects, (std::vector<QRect> { w.form.PaintBox1->rect() }));
+    QCOMPARE(w.Canvas().Pixel(250, 120), Face(w.form));
+}
+
+void TestUi::drawingRepaintsOnlyWhatChanged()
+{
+    TWindow w;
+    Settle();
+    TPaints paints(w.form.PaintBox1);
+    w.Canvas().SetPixel(10, 20, clRed);
+    w.Canvas().SetPixel(12, 25, clRed);
+    Settle();
+    QCOMPARE(paints.Rects, (std::vector<QRect> { QRect(10, 20, 3, 6) }));
 }
 
 QTEST_MAIN(TestUi)

@@ -4,13 +4,13 @@
 
 namespace twolink {
 
-// A value rounded to 18 significant decimal digits: (-1)^negative * d.ddd... * 10^exponent,
-// digits[0] being the leading digit. Zero has all digits 0 and exponent 0.
+// A value correctly rounded to 18 significant decimal digits: Digits[0].Digits[1]... x 10^Exponent.
+// Zero has all digits 0 and exponent 0.
 struct TDecimal
 {
-    bool negative = false;
-    std::array<int, 18> digits {};
-    int exponent = 0;
+    bool Negative = false;
+    std::array<int, 18> Digits {};
+    int Exponent = 0;
 
     friend bool operator==(const TDecimal&, const TDecimal&) = default;
 };

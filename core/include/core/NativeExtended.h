@@ -3,6 +3,7 @@
 #include "core/Decimal.h"
 
 #include <cmath>
+#include <cstdint>
 
 // The extended-precision routines on the compiler's long double. They give the x87 results only
 // where long double is the x87 format (LDBL_MANT_DIG == 64); core/Extended.h decides.
@@ -47,6 +48,17 @@ TDecimal Decimal18(long double x);
 constexpr long double ExtendedPi()
 {
     return 0x1.921FB54442D1846Ap+1L;
+}
+
+// +-significand * 2^exponent, exactly (where long double has 64 significand bits).
+constexpr long double FromBits(bool negative, std::uint64_t significand, int exponent)
+{
+    long double value = static_cast<long double>(significand);
+    for (; exponent > 0; --exponent)
+        value *= 2;
+    for (; exponent < 0; ++exponent)
+        value /= 2;
+    return negative ? -value : value;
 }
 
 } // namespace twolink::native

@@ -210,10 +210,10 @@ public:
     friend SoftExtended Atan2(const SoftExtended& y, const SoftExtended& x) noexcept;
     friend SoftExtended Sin(const SoftExtended& x) noexcept;
     friend SoftExtended Cos(const SoftExtended& x) noexcept;
-    // Nearest integer, ties to even. ASSUMPTION: the result fits long long.
-    friend long long RoundToEven(const SoftExtended& x) noexcept;
-    // Towards zero. ASSUMPTION: the result fits long long.
-    friend long long Truncate(const SoftExtended& x) noexcept;
+    // Nearest integer, ties to even. ASSUMPTION: the value is finite and the result fits long long.
+    friend constexpr long long RoundToEven(const SoftExtended& x) noexcept { return x.ToInteger(true); }
+    // Towards zero. ASSUMPTION: the value is finite and the result fits long long.
+    friend constexpr long long Truncate(const SoftExtended& x) noexcept { return x.ToInteger(false); }
     // x correctly rounded to 18 significant digits (ties to even).
     friend TDecimal Decimal18(const SoftExtended& x) noexcept;
 
@@ -264,6 +264,30 @@ private:
         return result;
     }
 
+    // Read off the significand: MPFR's own conversion allocates a scratch number on every call, and
+    // the line tracer rounds once per pixel.
+    constexpr long long ToInteger(bool nearest) const noexcept
+    {
+        const TBits bits = Bits();
+        std::uint64_t whole = 0;
+        if (bits.significand == 0 || bits.exponent < -64) {
+            whole = 0; // below one half
+        } else if (bits.exponent >= 0) {
+            whole = bits.significand << bits.exponent;
+        } else {
+            const int shift = -bits.exponent; // 1 to 64 fraction bits
+            whole = shift == 64 ? 0 : bits.significand >> shift;
+            if (nearest) {
+                const std::uint64_t fraction
+                    = shift == 64 ? bits.significand : bits.significand & ((std::uint64_t(1) << shift) - 1);
+                const std::uint64_t half = std::uint64_t(1) << (shift - 1);
+                if (fraction > half || (fraction == half && (whole & 1) != 0))
+                    ++whole;
+            }
+        }
+        return static_cast<long long>(bits.negative ? 0 - whole : whole);
+    }
+
     // +-significand * 2^exponent, normalised as MPFR keeps it: the value is 0.limbs * 2^exp_ with
     // the top bit set, the most significant limb last.
     constexpr void SetRegular(bool negative, std::uint64_t significand, int exponent) noexcept
@@ -286,8 +310,8 @@ SoftExtended Sqrt(const SoftExtended& x) noexcept;
 SoftExtended Atan2(const SoftExtended& y, const SoftExtended& x) noexcept;
 SoftExtended Sin(const SoftExtended& x) noexcept;
 SoftExtended Cos(const SoftExtended& x) noexcept;
-long long RoundToEven(const SoftExtended& x) noexcept;
-long long Truncate(const SoftExtended& x) noexcept;
+constexpr long long RoundToEven(const SoftExtended& x) noexcept;
+constexpr long long Truncate(const SoftExtended& x) noexcept;
 TDecimal Decimal18(const SoftExtended& x) noexcept;
 
 // pi rounded to a 64-bit significand, as the x87 FLDPI instruction loads it.

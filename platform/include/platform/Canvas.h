@@ -70,6 +70,9 @@ public:
     // Called when the surface goes from unchanged to changed; TakeChanged() resets it.
     void SetChangedHandler(std::function<void()> handler) { changed_ = std::move(handler); }
     bool TakeChanged();
+    // The bounding rectangle of the pixels changed since the surface was last unchanged, which it
+    // is again afterwards.
+    QRect TakeChangedRect();
 
 private:
     void Plot(long long x, long long y, TColor colour, TPenMode mode);
@@ -79,6 +82,7 @@ private:
     TPoint penPos_;
     std::function<void()> changed_;
     bool dirty_ = false;
+    QRect changedRect_;
 };
 
 QRgb ToQRgb(TColor colour);

@@ -51,7 +51,7 @@ public:
     // sleep. The window does not own it. nullptr restores the real one.
     void SetWait(TWait* wait);
     // True while a command runs (and so waits).
-    bool Busy() const { return busy_; }
+    bool Busy() const { return wait_->Running(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,7 +67,6 @@ private:
 
     TEventLoopWait eventLoopWait_;
     TWait* wait_ = &eventLoopWait_;
-    bool busy_ = false;
 };
 
 // The main window, set by the program entry for as long as it runs.

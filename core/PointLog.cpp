@@ -1,0 +1,52 @@
+#include "core/PointLog.h"
+
+#include "core/Numbers.h"
+
+#include <charconv>
+
+namespace twolink {
+
+void AppendPointLogLine(std::string& out, long long x, long long y)
+{
+    char buf[48];
+    char* p = std::to_chars(buf, buf + 20, x).ptr;
+    *p++ = ',';
+    p = std::to_chars(p, p + 20, y).ptr;
+    *p++ = '\n';
+    out.append(buf, p);
+}
+
+std::string PointLogLine(long long x, long long y)
+{
+    std::string line;
+    AppendPointLogLine(line, x, y);
+    line.pop_back();
+    return line;
+}
+
+void SplitFields(std::string_view text, char delimiter, std::vector<std::string_view>& list)
+{
+    list.clear();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == delimiter) {
+            list.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+}
+
+std::optional<TPoint> ParsePointLogLine(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    SplitFields(line, ',', fields);
+    if (fields.size() != 2)
+        return std::nullopt;
+    const std::optional<std::int32_t> y = TextToInt(fields[1]);
+    const std::optional<std::int32_t> x = TextToInt(fields[0]);
+    if (!x || !y)
+        return std::nullopt;
+    return TPoint { *x, *y };
+}
+
+} // namespace twolink

@@ -1,0 +1,28 @@
+#pragma once
+
+// The point log's line: a traced pixel's x and y as decimal integers joined by ",", nothing else
+// ("276,134", "-3,150"). Written and read here only.
+
+#include "core/Types.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace twolink {
+
+// Appends the line for (x, y) and a '\n'.
+void AppendPointLogLine(std::string& out, long long x, long long y);
+// The line for (x, y), without a line break.
+std::string PointLogLine(long long x, long long y);
+
+// Empties list and fills it with the fields of text split at every delimiter: n delimiters give
+// n + 1 fields, empty ones included.
+void SplitFields(std::string_view text, char delimiter, std::vector<std::string_view>& list);
+
+// The point a line stands for; no value unless the line is exactly two 32-bit integers joined by
+// ",". The y field is converted first, as the replay always has.
+std::optional<TPoint> ParsePointLogLine(std::string_view line);
+
+} // namespace twolink
