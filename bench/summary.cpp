@@ -241,6 +241,22 @@ void Figures()
         QStringLiteral("—"),
         Counter(QStringLiteral("memory/Memo3_1M_lines"), QStringLiteral("bytes_per_line")), std::nullopt,
         QStringLiteral("B/line"), TGoal::AtMost, 250 });
+
+    // bench_extended: the software extended type against the native one, in one run.
+    const auto extended = [](const QString& row) { return Time(QStringLiteral("extended/") + row); };
+    Emit({ QStringLiteral("arm move on the soft extended type"), QStringLiteral("soft"),
+        QStringLiteral("native"), extended(QStringLiteral("arm_move/soft")),
+        extended(QStringLiteral("arm_move/native")), QStringLiteral("ns"), TGoal::AtMost, 1.25 });
+    Emit({ QStringLiteral("arm move as the benchmark copies it, against MoveArmTo"), QStringLiteral("copy"),
+        QStringLiteral("MoveArmTo"), extended(QStringLiteral("arm_move/native")),
+        extended(QStringLiteral("arm_move/MoveArmTo")), QStringLiteral("ns") });
+    for (const auto& [row, label] :
+        { std::pair { "solve", "the arm move's arithmetic alone (solve, three texts)" },
+            { "line", "a 300-pixel line's arithmetic" },
+            { "arc", "the arc command's arithmetic (105 points)" } })
+        Emit({ QStringLiteral("soft extended type: %1").arg(QLatin1String(label)), QStringLiteral("soft"),
+            QStringLiteral("native"), extended(QLatin1String(row) + QStringLiteral("/soft")),
+            extended(QLatin1String(row) + QStringLiteral("/native")), QStringLiteral("ns") });
 }
 
 } // namespace
