@@ -4,6 +4,8 @@
 // its headers are included here under the same renaming.
 #include "bench/SoftArithmetic.h"
 
+#include "bench/Operations.h"
+
 #ifndef TWOLINK_SOFT_EXTENDED
 #define TWOLINK_SOFT_EXTENDED
 #endif
@@ -28,6 +30,25 @@ TArmResult Arm(int x, int y, std::string_view separator)
     TArmTexts texts = ArmTexts(pose, separator);
     return { pose.Elbow.X, pose.Elbow.Y, std::move(texts.Link1), std::move(texts.Link2),
         std::move(texts.Difference) };
+}
+
+namespace {
+
+struct TSoftOperations
+{
+    using T = twolink_soft::SoftExtended;
+    static T Sqrt(const T& x) { return twolink_soft::Sqrt(x); }
+    static T Atan2(const T& y, const T& x) { return twolink_soft::Atan2(y, x); }
+    static T Sin(const T& x) { return twolink_soft::Sin(x); }
+    static long long RoundToEven(const T& x) { return twolink_soft::RoundToEven(x); }
+    static twolink_soft::TDecimal Decimal18(const T& x) { return twolink_soft::Decimal18(x); }
+};
+
+} // namespace
+
+void RegisterOperations()
+{
+    bench::RegisterOperations<TSoftOperations>("soft");
 }
 
 long long LineSum(int x0, int y0, int x1, int y1)

@@ -27,6 +27,8 @@ TArmResult Arm(int x, int y, std::string_view separator);
 // The sums of the x and the y of every pixel of a segment and of an arc, as a check value.
 long long LineSum(int x0, int y0, int x1, int y1);
 long long ArcSum(int cx, int cy, int r, int startDeg, int endDeg);
+// The single operations of bench/Operations.h on the soft type.
+void RegisterOperations();
 
 } // namespace soft
 

@@ -3,11 +3,11 @@
 // operations. The soft rows run a copy of core, kinematics and tracing compiled with the soft type
 // (bench/SoftArithmetic.cpp); the native rows run the program's own libraries, whose type is
 // long double on x86 unless the build forces the soft one.
+#include "bench/Operations.h"
 #include "bench/SoftArithmetic.h"
 #include "bench/Support.h"
 #include "core/Extended.h"
 #include "core/NativeExtended.h"
-#include "core/SoftExtended.h"
 #include "kinematics/Arm.h"
 #include "kinematics/ArmMove.h"
 #include "platform/Numbers.h"
@@ -15,7 +15,6 @@
 #include "ui/Unit1.h"
 
 #include <QCoreApplication>
-#include <array>
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -120,29 +119,31 @@ bool Agree()
     return agree;
 }
 
-constexpr int PanelLines = 1000;
 TKeptForms forms;
 
-TForm1& Form()
+TForm1& FormWith(int lines)
 {
-    return forms.Get(PanelLines, [](TForm1& form) {
+    return forms.Get(lines, [lines](TForm1& form) {
+        if (lines == 0)
+            return;
         QStringList texts;
         for (const TPoint t : Targets())
             texts << QString::fromStdString(TNative::Arm(t.X, t.Y, ".").Link1);
-        const QString text = CycledLines(texts, PanelLines);
+        const QString text = CycledLines(texts, lines);
         for (TMemo* memo : { form.Memo1, form.Memo2, form.Memo4 })
             memo->AddLines(text);
     });
 }
 
-// The panels hold PanelLines lines before every move, as in bench_arm.
+// The angle panels hold the argument's number of lines before every move, as in bench_arm.
 template <void (*Move)(const TArmView&, int, int)> void ArmMoveBench(benchmark::State& state)
 {
     if (!Agree()) {
         state.SkipWithError("the soft and native types disagree");
         return;
     }
-    TForm1& form = Form();
+    const int lines = static_cast<int>(state.range(0));
+    TForm1& form = FormWith(lines);
     const TArmView view { form.PaintBox1->Canvas(), *form.Memo1, *form.Memo2, *form.Memo4 };
     const std::vector<TPoint>& targets = Targets();
     std::size_t i = 0;
@@ -151,7 +152,7 @@ template <void (*Move)(const TArmView&, int, int)> void ArmMoveBench(benchmark::
         i = (i + 1) % targets.size();
         state.PauseTiming();
         for (TMemo* memo : { form.Memo1, form.Memo2, form.Memo4 })
-            TruncateLines(*memo, PanelLines, true);
+            TruncateLines(*memo, lines, true);
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
@@ -182,41 +183,34 @@ template <typename TArithmetic> void ArcBench(benchmark::State& state)
         benchmark::DoNotOptimize(TArithmetic::ArcSum(300, 180, 60, 30, 135));
 }
 
-// One operation on operands of the kind the program has, cycling through a few of them.
-template <typename T, typename TOp> void OperationBench(benchmark::State& state, TOp op)
+// The native type's operations, for bench/Operations.h.
+struct TNativeOperations
 {
-    std::array<T, 8> values {};
-    for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = T(static_cast<int>(i) * 37 + 11) / 7;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        auto result = op(values[i], values[(i + 3) % values.size()]);
-        benchmark::DoNotOptimize(result);
-        i = (i + 1) % values.size();
-    }
-}
-
-template <typename T> void RegisterOperations(const char* type)
-{
-    const auto add = [type](const char* name, auto op) {
-        benchmark::RegisterBenchmark((std::string("extended/op/") + name + "/" + type).c_str(),
-            [op](benchmark::State& state) { OperationBench<T>(state, op); });
-    };
-    using namespace native;
-    add("multiply", [](const T& a, const T& b) { return a * b; });
-    add("divide", [](const T& a, const T& b) { return a / b; });
-    add("sqrt", [](const T& a, const T&) { return Sqrt(a); });
-    add("atan2", [](const T& a, const T& b) { return Atan2(a, b); });
-    add("sin", [](const T& a, const T&) { return Sin(a); });
-    add("round_to_even", [](const T& a, const T& b) { return RoundToEven(a * b); });
-    add("decimal18", [](const T& a, const T&) { return Decimal18(a); });
-}
+    using T = long double;
+    static T Sqrt(T x) { return native::Sqrt(x); }
+    static T Atan2(T y, T x) { return native::Atan2(y, x); }
+    static T Sin(T x) { return native::Sin(x); }
+    static long long RoundToEven(T x) { return native::RoundToEven(x); }
+    static TDecimal Decimal18(T x) { return native::Decimal18(x); }
+};
 
 } // namespace
 
-BENCHMARK(ArmMoveBench<MoveArm<TNative>>)->Name("extended/arm_move/native")->Unit(benchmark::kMicrosecond);
-BENCHMARK(ArmMoveBench<MoveArm<TSoft>>)->Name("extended/arm_move/soft")->Unit(benchmark::kMicrosecond);
-BENCHMARK(ArmMoveBench<MoveArmTo>)->Name("extended/arm_move/MoveArmTo")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArmMoveBench<MoveArm<TNative>>)
+    ->Name("extended/arm_move/native")
+    ->Arg(0)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArmMoveBench<MoveArm<TSoft>>)
+    ->Name("extended/arm_move/soft")
+    ->Arg(0)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArmMoveBench<MoveArmTo>)
+    ->Name("extended/arm_move/MoveArmTo")
+    ->Arg(0)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(SolveBench<TNative>)->Name("extended/solve/native");
 BENCHMARK(SolveBench<TSoft>)->Name("extended/solve/soft");
 BENCHMARK(LineBench<TNative>)->Name("extended/line/native");
@@ -226,7 +220,7 @@ BENCHMARK(ArcBench<TSoft>)->Name("extended/arc/soft")->Unit(benchmark::kMicrosec
 
 int main(int argc, char** argv)
 {
-    RegisterOperations<long double>("native");
-    RegisterOperations<SoftExtended>("soft");
+    RegisterOperations<TNativeOperations>("native");
+    soft::RegisterOperations();
     return RunBenchmarks(argc, argv, [] { forms.Clear(); });
 }

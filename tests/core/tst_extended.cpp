@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -207,8 +208,8 @@ public:
                 static_cast<unsigned long long>(digest_), static_cast<unsigned long long>(expected));
             Fail(buf);
         }
-        std::printf("%s %s: %lld comparisons with x87%s, %lld mismatches", failures_ ? "FAIL" : "PASS", name_,
-            comparisons_, HaveX87 ? "" : " (none here: long double is not the x87 format)", failures_);
+        std::printf("%s %s: %lld comparisons%s, %lld mismatches", failures_ ? "FAIL" : "PASS", name_,
+            comparisons_, HaveX87 ? "" : " (none with x87 here: long double is not that format)", failures_);
         if (inexact_ != 0)
             std::printf(" (%lld results one unit from the C library's)", inexact_);
         std::printf("\n");
@@ -419,12 +420,73 @@ long double Ulp(long double x)
     return std::ldexp(1.0L, std::ilogb(x) - 63);
 }
 
-// Correctly rounded soft against the C library's result, which may be one unit off.
-void Near(
-    TCheck& check, const char* what, const SoftExtended& soft, long double native, const TArgs& operands)
+// MPFR's own results at 64 bits, which the soft type's quick binary128 path must give too.
+class TMpfr
+{
+public:
+    explicit TMpfr(const SoftExtended& x)
+    {
+        mpfr_init2(value_, 64);
+        const TBits bits = x.Bits();
+        mpfr_set_uj_2exp(value_, bits.significand, bits.exponent, MPFR_RNDN);
+        if (bits.negative)
+            mpfr_neg(value_, value_, MPFR_RNDN);
+    }
+    TMpfr(const TMpfr&) = delete;
+    TMpfr& operator=(const TMpfr&) = delete;
+    ~TMpfr() { mpfr_clear(value_); }
+    mpfr_ptr get() { return value_; }
+
+    static SoftExtended Soft(mpfr_srcptr x)
+    {
+        if (mpfr_zero_p(x))
+            return mpfr_signbit(x) ? -SoftExtended(0) : SoftExtended(0);
+        mpz_t z;
+        mpz_init(z);
+        const mpfr_exp_t exponent = mpfr_get_z_2exp(z, x);
+        std::uint64_t significand = 0;
+        mpz_export(&significand, nullptr, -1, sizeof significand, 0, 0, z);
+        const bool negative = mpz_sgn(z) < 0;
+        mpz_clear(z);
+        return SoftExtended::FromBits(negative, significand, static_cast<int>(exponent));
+    }
+
+private:
+    mpfr_t value_;
+};
+
+SoftExtended MpfrAtan2(const SoftExtended& y, const SoftExtended& x)
+{
+    TMpfr a(y);
+    TMpfr b(x);
+    mpfr_atan2(a.get(), a.get(), b.get(), MPFR_RNDN);
+    return TMpfr::Soft(a.get());
+}
+
+SoftExtended MpfrSin(const SoftExtended& x)
+{
+    TMpfr a(x);
+    mpfr_sin(a.get(), a.get(), MPFR_RNDN);
+    return TMpfr::Soft(a.get());
+}
+
+SoftExtended MpfrCos(const SoftExtended& x)
+{
+    TMpfr a(x);
+    mpfr_cos(a.get(), a.get(), MPFR_RNDN);
+    return TMpfr::Soft(a.get());
+}
+
+// The soft result is MPFR's (on every processor), and within one unit of the C library's x87
+// result, which may be one unit off.
+void Near(TCheck& check, const char* what, const SoftExtended& soft, const SoftExtended& mpfr,
+    long double native, const TArgs& operands)
 {
     check.Hash(soft);
     check.SameDecimal(soft);
+    if (!(soft.Bits() == mpfr.Bits()))
+        check.Fail(std::string(what) + "(" + Text(operands) + "): soft " + Text(soft.Bits()) + ", MPFR "
+            + Text(mpfr.Bits()));
     if (!HaveX87)
         return;
     check.Count();
@@ -442,13 +504,14 @@ bool ArcTangents()
     for (int y = -100; y <= 100; ++y)
         for (int x = -100; x <= 100; ++x)
             if (x != 0 || y != 0)
-                Near(check, "Atan2", Atan2(SoftExtended(y), SoftExtended(x)), native::Atan2(y, x),
-                    TArgs(y, x));
+                Near(check, "Atan2", Atan2(SoftExtended(y), SoftExtended(x)),
+                    MpfrAtan2(SoftExtended(y), SoftExtended(x)), native::Atan2(y, x), TArgs(y, x));
     TRandom random(7);
     for (long long i = 0; check.Continue(i, 100000, 5000); ++i) {
         const long double y = RandomRegular(random, -20, 40);
         const long double x = RandomRegular(random, -20, 40);
-        Near(check, "Atan2", Atan2(Soft(y), Soft(x)), native::Atan2(y, x), TArgs(y, x));
+        Near(check, "Atan2", Atan2(Soft(y), Soft(x)), MpfrAtan2(Soft(y), Soft(x)), native::Atan2(y, x),
+            TArgs(y, x));
     }
     return check.Finish(0xbfc622e9d9b1ef35u);
 }
@@ -467,8 +530,8 @@ bool SinesAndCosines()
         const long double native = degrees * nativePi / 180;
         const TArgs operands(degrees);
         check.Same("rad", soft, native, operands);
-        Near(check, "Sin", Sin(soft), native::Sin(native), operands);
-        Near(check, "Cos", Cos(soft), native::Cos(native), operands);
+        Near(check, "Sin", Sin(soft), MpfrSin(soft), native::Sin(native), operands);
+        Near(check, "Cos", Cos(soft), MpfrCos(soft), native::Cos(native), operands);
         check.SameInt("Truncate", Truncate(Cos(soft) * 60 + 300),
             native::Truncate(native::Cos(native) * 60 + 300), operands);
     }
@@ -476,8 +539,8 @@ bool SinesAndCosines()
     TRandom arguments(12);
     for (long long i = 0; check.Continue(i, 50000, 5000); ++i) {
         const long double x = RandomRegular(arguments, -30, 10);
-        Near(check, "Sin", Sin(Soft(x)), native::Sin(x), TArgs(x));
-        Near(check, "Cos", Cos(Soft(x)), native::Cos(x), TArgs(x));
+        Near(check, "Sin", Sin(Soft(x)), MpfrSin(Soft(x)), native::Sin(x), TArgs(x));
+        Near(check, "Cos", Cos(Soft(x)), MpfrCos(Soft(x)), native::Cos(x), TArgs(x));
     }
     return check.Finish(0x46a4d7f2b2e6ae69u);
 }
@@ -515,6 +578,79 @@ bool DecimalTies()
         check.SameDecimal(Soft(std::ldexp(RandomRegular(magnitudes, 0, 0), -55)) + 360);
     }
     return check.Finish(0xf3ba66324cbf2aa0u);
+}
+
+// The quick path's rounding of binary128 values: MPFR's rounding of the same value wherever it
+// answers, and no answer only within 2^12 units of a midpoint. Values are drawn around midpoints,
+// around representable values, at the top of a binade (where rounding up carries) and anywhere.
+bool QuadRounding()
+{
+    TCheck check("binary128 values rounded to 64 bits");
+    TRandom random(14);
+    mpfr_t exact;
+    mpfr_t rounded;
+    mpfr_init2(exact, 113);
+    mpfr_init2(rounded, 64);
+    mpz_t z;
+    mpz_init(z);
+    constexpr std::uint64_t half = std::uint64_t(1) << 48;
+    constexpr std::uint64_t doubt = std::uint64_t(1) << 12;
+    for (long long i = 0; check.Continue(i, 200000, 50000); ++i) {
+        const bool negative = random.Coin();
+        const std::uint64_t biased = static_cast<std::uint64_t>(random.Int(16383 - 100, 16383 + 100));
+        std::uint64_t fraction48 = random.Bits() >> 16;
+        std::uint64_t rest = random.Bits() >> 15;
+        switch (i % 4) {
+        case 0:
+            rest = half
+                + static_cast<std::uint64_t>(random.Int(-2 * static_cast<long long>(doubt), 2 * doubt));
+            break;
+        case 1:
+            rest = random.Bits() >> (64 - 14);
+            break;
+        case 2:
+            fraction48 = (std::uint64_t(1) << 48) - 1;
+            rest = (random.Bits() >> 15) | (std::uint64_t(0x7FFF) << 49);
+            break;
+        }
+        const std::uint64_t high = std::uint64_t(negative) << 63 | biased << 48 | fraction48;
+        const std::uint64_t low = (random.Bits() << 49) | (rest & ((std::uint64_t(1) << 49) - 1));
+        const std::uint64_t restBits = low & ((std::uint64_t(1) << 49) - 1);
+        const std::optional<SoftExtended> result = detail::RoundedQuad(high, low);
+        const bool inDoubt = restBits > half - doubt && restBits < half + doubt;
+        check.Hash(result ? result->Bits().significand : 0);
+        if (inDoubt != !result) {
+            check.Fail("RoundedQuad answers " + std::string(result ? "inside" : "outside") + " the doubt");
+            continue;
+        }
+        if (!result)
+            continue;
+        // The exact value: (2^112 + fraction) * 2^(biased - 16383 - 112).
+        const std::uint64_t words[2]
+            = { low, (high & ((std::uint64_t(1) << 48) - 1)) | std::uint64_t(1) << 48 };
+        mpz_import(z, 2, -1, sizeof words[0], 0, 0, words);
+        mpfr_set_z_2exp(exact, z, static_cast<mpfr_exp_t>(biased) - 16383 - 112, MPFR_RNDN);
+        if (negative)
+            mpfr_neg(exact, exact, MPFR_RNDN);
+        mpfr_set(rounded, exact, MPFR_RNDN);
+        const SoftExtended expected = TMpfr::Soft(rounded);
+        check.Count();
+        if (!(result->Bits() == expected.Bits()))
+            check.Fail("RoundedQuad(" + std::to_string(high) + ", " + std::to_string(low)
+                + "): " + Text(result->Bits()) + ", MPFR " + Text(expected.Bits()));
+    }
+    mpz_clear(z);
+    mpfr_clear(rounded);
+    mpfr_clear(exact);
+    // Zeros keep their sign; infinities, NaNs and subnormals get no answer.
+    const std::optional<SoftExtended> minusZero = detail::RoundedQuad(std::uint64_t(1) << 63, 0);
+    if (!minusZero || !minusZero->IsNegative() || !(minusZero->Bits().significand == 0))
+        check.Fail("RoundedQuad of -0");
+    for (const std::uint64_t high :
+        { std::uint64_t(0x7FFF) << 48, std::uint64_t(0x7FFF) << 48 | 1, std::uint64_t(1) })
+        if (detail::RoundedQuad(high, 0))
+            check.Fail("RoundedQuad answers for " + std::to_string(high) + ":0");
+    return check.Finish(0x079db10cf908b495u);
 }
 
 // Conversions in and out, and the constants.
@@ -579,7 +715,7 @@ int main(int argc, char** argv)
     int failed = 0;
     for (bool (*stream)() :
         { Conversions, Comparisons, SmallIntegers, WideIntegers, LineProducts, RandomSignificands, Ties,
-            SquareRoots, SolverFormulas, ArcTangents, SinesAndCosines, DecimalTies })
+            SquareRoots, SolverFormulas, ArcTangents, SinesAndCosines, DecimalTies, QuadRounding })
         (stream() ? passed : failed) += 1;
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;

@@ -8,6 +8,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 #define MPFR_USE_INTMAX_T
@@ -76,6 +77,11 @@ public:
     long double ToLongDouble() const noexcept;
 
     constexpr bool IsNegative() const noexcept { return kind_ < 0; }
+    constexpr bool IsFinite() const noexcept
+    {
+        return kind_ == MPFR_ZERO_KIND || kind_ == -MPFR_ZERO_KIND || kind_ == MPFR_REGULAR_KIND
+            || kind_ == -MPFR_REGULAR_KIND;
+    }
 
     // The exact value as +-significand * 2^exponent with the significand's top bit set, or a
     // significand of 0 for zero. ASSUMPTION: the value is finite.
@@ -207,6 +213,8 @@ public:
 
     friend SoftExtended Sqrt(const SoftExtended& x) noexcept { return Compute<mpfr_sqrt>(x); }
     // The functions below are correctly rounded: within half a unit of the 64-bit significand.
+    // Where a binary128 type and its library are at hand (long double on AArch64, libquadmath
+    // with GCC on x86), they compute and MPFR decides only the rare results too close to call.
     friend SoftExtended Atan2(const SoftExtended& y, const SoftExtended& x) noexcept;
     friend SoftExtended Sin(const SoftExtended& x) noexcept;
     friend SoftExtended Cos(const SoftExtended& x) noexcept;
@@ -313,6 +321,16 @@ SoftExtended Cos(const SoftExtended& x) noexcept;
 constexpr long long RoundToEven(const SoftExtended& x) noexcept;
 constexpr long long Truncate(const SoftExtended& x) noexcept;
 TDecimal Decimal18(const SoftExtended& x) noexcept;
+
+namespace detail {
+
+// The binary128 number with the IEEE bits high:low rounded to nearest even at 64 bits, when an
+// error of up to 2^12 units in its last place could not change that rounding; nothing otherwise
+// (and for infinities, NaNs and subnormals). Atan2, Sin and Cos take a quad-precision library
+// result this way where there is one, and ask MPFR only when it returns nothing.
+std::optional<SoftExtended> RoundedQuad(std::uint64_t high, std::uint64_t low) noexcept;
+
+} // namespace detail
 
 // pi rounded to a 64-bit significand, as the x87 FLDPI instruction loads it.
 constexpr SoftExtended SoftExtendedPi() noexcept
