@@ -2,10 +2,12 @@
 // against the C library's formatting of the same value.
 #include "bench/Support.h"
 #include "core/Numbers.h"
+#include "core/PointLog.h"
+#include "kinematics/Arm.h"
 #include "kinematics/ArmMove.h"
 #include "platform/Numbers.h"
 #include "replay/Replay.h"
-#include "tracing/Tracers.h"
+#include "tracing/Paths.h"
 #include "ui/Unit1.h"
 
 #include <QCoreApplication>
@@ -33,16 +35,17 @@ TArmView ArmViewOf(TForm1& form)
 // Angle texts as the arm move writes them, for filling the panels.
 QStringList AngleLines()
 {
-    TCanvas canvas(417, 393);
-    TMemo link1;
-    TMemo link2;
-    TMemo difference;
+    QStringList link1, link2, difference;
     for (int a = 0; a < 360; a += 7) {
         const long double rad = a * 3.14159265358979323846L / 180;
-        MoveArmTo({ canvas, link1, link2, difference }, 200 + static_cast<int>(120 * std::cos(rad)),
-            200 - static_cast<int>(120 * std::sin(rad)));
+        const std::optional<TArmPose> pose = SolveArm(
+            { 200 + static_cast<int>(120 * std::cos(rad)), 200 - static_cast<int>(120 * std::sin(rad)) });
+        const TArmTexts texts = ArmTexts(*pose, ".");
+        link1 << QString::fromStdString(texts.Link1);
+        link2 << QString::fromStdString(texts.Link2);
+        difference << QString::fromStdString(texts.Difference);
     }
-    return LinesOf(link1) + LinesOf(link2) + LinesOf(difference);
+    return link1 + link2 + difference;
 }
 
 TForm1& ArmFormWith(int lines)
@@ -81,10 +84,10 @@ void ArmMove(benchmark::State& state)
 TForm1& ReplayFormWith(int lines)
 {
     return replayForms.Get(lines, [lines](TForm1& form) {
-        TCanvas canvas(417, 393);
-        TMemo arc;
-        TraceArc({ canvas, arc }, { 300, 180 }, 60, 30, 135, TDir::Up, clRed);
-        form.Memo3->AddLines(CycledLines(LinesOf(arc), lines));
+        QStringList arc;
+        ArcPoints({ 300, 180 }, 60, 30, 135, TDir::Up,
+            [&arc](TPixel p) { arc << QString::fromStdString(PointLogLine(p.X, p.Y)); });
+        form.Memo3->AddLines(CycledLines(arc, lines));
     });
 }
 

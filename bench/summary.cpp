@@ -237,6 +237,13 @@ void Figures()
     Emit({ QStringLiteral("start-up to first frame, warm process"), QStringLiteral("TForm1"),
         QStringLiteral("bare QWidget"), Time(QStringLiteral("startup/warm/TForm1")),
         Time(QStringLiteral("startup/warm/QWidget")), QStringLiteral("ns") });
+    Emit({ QStringLiteral("twolink solve, 100k lines of standard input"), QStringLiteral("SolveStream"),
+        QStringLiteral("reading and parsing alone"), Time(QStringLiteral("cli/solve_100k/SolveStream")),
+        Time(QStringLiteral("cli/solve_100k/parse_only")), QStringLiteral("ns") });
+    Emit({ QStringLiteral("twolink solve, 100k lines, against solving with no text in or out"),
+        QStringLiteral("SolveStream"), QStringLiteral("solve only"),
+        Time(QStringLiteral("cli/solve_100k/SolveStream")), Time(QStringLiteral("cli/solve_100k/solve_only")),
+        QStringLiteral("ns") });
     Emit({ QStringLiteral("memory, resident bytes added by 1M lines in Memo3"), QStringLiteral("Memo3"),
         QStringLiteral("—"),
         Counter(QStringLiteral("memory/Memo3_1M_lines"), QStringLiteral("bytes_per_line")), std::nullopt,

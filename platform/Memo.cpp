@@ -1,5 +1,7 @@
 #include "platform/Memo.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -84,6 +86,31 @@ QString TMemo::Line(int i) const
     if (i < 0 || i >= LineCount())
         return {};
     return document()->findBlockByNumber(i).text();
+}
+
+QString TMemo::Text() const
+{
+    QString text = toPlainText();
+    // The empty row after a final line break is no line.
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+void TMemo::AddMenuActions(const QList<QAction*>& actions)
+{
+    menuActions_ += actions;
+}
+
+void TMemo::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu(event->pos());
+    if (!menuActions_.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(menuActions_);
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 } // namespace twolink

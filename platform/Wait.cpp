@@ -28,7 +28,6 @@ bool IsUserInput(QEvent::Type type)
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
     case QEvent::ContextMenu:
-    case QEvent::InputMethod:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
@@ -89,15 +88,16 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (depth_ > 0 && IsDrop(event->type())) {
+        const QEvent::Type type = event->type();
+        if (depth_ > 0 && IsDrop(type)) {
             event->ignore();
             return true;
         }
         // Windows receive input first and hand it on to their widgets; holding it there keeps
-        // the widgets' own bookkeeping (grabs, double clicks) intact when it is let through.
-        if (!receiver->isWindowType() || event == releasing_ || !IsUserInput(event->type()))
-            return false;
-        if (Idle())
+        // the widgets' own bookkeeping (grabs, double clicks) intact when it is let through. An
+        // input method's text goes straight to the focused widget, so it is held there.
+        const bool input = (IsUserInput(type) && receiver->isWindowType()) || type == QEvent::InputMethod;
+        if (!input || event == releasing_ || Idle())
             return false;
         held_.push_back({ receiver, std::unique_ptr<QEvent>(event->clone()), {} });
         return true;

@@ -3,6 +3,8 @@
 #include "core/Numbers.h"
 #include "replay/Replay.h"
 #include "ui/Descriptions.h"
+#include "ui/FileActions.h"
+#include "ui/Placement.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -91,6 +93,8 @@ TForm1::TForm1(QWidget* parent)
     // Designed as a 943 x 464 window whose client area is 927 x 425; move() places the frame.
     resize(927, 425);
     move(293, 397);
+    PlaceOnFirstShow(*this, { 293, 397, 943, 464 });
+    InstallFileActions(*this);
 }
 
 void TForm1::SetWait(TWait* wait)
@@ -197,6 +201,13 @@ void TForm1::Button4Click()
     canvas.Pen.Color = clGreen;
     canvas.Pen.Color = clBlue;
     TraceCircle(canvas, *wait_, 200, 200, 80);
+}
+
+void TForm1::FollowPointLog()
+{
+    const TWait::TCommand command(*wait_);
+    if (ReplayPath(*Memo3, ArmView(), *wait_))
+        setWindowTitle(CaptionSummary());
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

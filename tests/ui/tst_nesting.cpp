@@ -1,12 +1,14 @@
 // Commands never nest: while one pauses, requests that come with no input event to hold back
 // wait for it to end, drops are refused, and stopping belongs to the command under way only.
 // The real event-loop pause runs here, shortened, so the nested event loop is the program's own.
+#include "kinematics/Arm.h"
 #include "support/Window.h"
 #include "ui/Unit1.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTimer>
 #include <QtTest>
@@ -60,6 +62,7 @@ private slots:
     void initTestCase();
     void accessiblePressWaitsForTheCommand();
     void dropDuringReplayIsRefused();
+    void inputMethodTextWaitsForTheReplay();
     void closeWithNoCommandStopsNothing();
     void stopEndsTheCommandUnderWay();
 };
@@ -113,6 +116,26 @@ void TestNesting::dropDuringReplayIsRefused()
     QCOMPARE(w.form.Memo3->LineCount(), 105);
     QCOMPARE(w.form.Memo3->Line(0), QStringLiteral("351,150"));
     QCOMPARE(w.form.Memo3->Line(104), QStringLiteral("258,136"));
+}
+
+void TestNesting::inputMethodTextWaitsForTheReplay()
+{
+    TRealPauses w;
+    w.form.Memo3->setFocus();
+    w.DuringFirstPause([&] {
+        // An input method commits a point, with its line break, at the panel's caret.
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("300,200\n"));
+        QCoreApplication::sendEvent(w.form.Memo3, &commit);
+    });
+    w.form.Button3->click();
+    // Had the text gone in during the replay, every later point would have moved down a line and
+    // the last move would have gone to the point before the arc's last.
+    const TArmTexts last = ArmTexts(*SolveArm({ 258, 136 }), ".");
+    QCOMPARE(w.form.Memo1->Line(104), QString::fromStdString(last.Link1));
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("105--105--105"));
+    // Afterwards the input method's text arrives.
+    QTRY_COMPARE(w.form.Memo3->LineCount(), 106);
 }
 
 void TestNesting::closeWithNoCommandStopsNothing()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QPlainTextEdit>
 #include <QString>
+
+class QAction;
 
 namespace twolink {
 
@@ -25,9 +28,20 @@ public:
     int LineCount() const;
     // Line i, counted from 0; empty for an index outside [0, LineCount()).
     QString Line(int i) const;
+    // The whole text: the lines joined by '\n', with no line break after the last.
+    QString Text() const;
+
+    // Appends actions, after a separator, to the panel's standard context menu. The panel does not
+    // own them.
+    void AddMenuActions(const QList<QAction*>& actions);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void ScrollToEnd();
+
+    QList<QAction*> menuActions_;
 };
 
 } // namespace twolink

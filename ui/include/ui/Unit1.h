@@ -41,6 +41,9 @@ public:
     void PaintBox1MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     void Button4Click();
 
+    // Replays Memo3 as it stands, as Button2 and Button3 do after tracing, and sets the caption.
+    void FollowPointLog();
+
     // The line band: active from a Ctrl+Left press until a release that still holds exactly
     // Ctrl and Left.
     int BandActive() const { return bandActive_; }

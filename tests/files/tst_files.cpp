@@ -1,0 +1,461 @@
+// Point-log files and pictures: the checks as plain functions, then the window's commands.
+#include "support/Waits.h"
+#include "ui/FileActions.h"
+#include "ui/PointLogFile.h"
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace twolink;
+using twolink::testing::TRecordingWait;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The bytes of a small PNG: what a user might pick by mistake.
+QByteArray PngBytes()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
+    return bytes;
+}
+
+struct TError
+{
+    QString title;
+    QString text;
+};
+
+// A shown main window whose commands do not pause and whose errors are recorded.
+struct TWindow
+{
+    TForm1 form;
+    TRecordingWait wait;
+    std::vector<TError> errors;
+    TWindow()
+    {
+        form.SetWait(&wait);
+        Files().OnError = [this](const QString& title, const QString& text) {
+            errors.push_back({ title, text });
+        };
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.PaintBox1->RepaintIfPending();
+    }
+    TFileActions& Files() { return FileActions(form); }
+    void Press(int x, int y)
+    {
+        QTest::mouseClick(form.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    }
+};
+
+} // namespace
+
+class TestFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void checkPointLog_data();
+    void checkPointLog();
+    void readPointLog_data();
+    void readPointLog();
+
+    void saveAndOpenRoundTrip();
+    void openRefusesBadFiles_data();
+    void openRefusesBadFiles();
+    void saveRefusesUnwritablePaths_data();
+    void saveRefusesUnwritablePaths();
+    void failedWriteKeepsTheOldFile();
+    void savePictureAtCanvasPixels();
+
+    void followPointLogReplaysWithoutRetracing();
+    void commandsWaitForARunningCommand();
+    void shortcutsAreWindowWide_data();
+    void shortcutsAreWindowWide();
+    void pointLogMenuOffersTheCommands();
+    void drawingAreaHasNoMenu();
+
+private:
+    QTemporaryDir dir_;
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+};
+
+void TestFiles::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+}
+
+void TestFiles::checkPointLog_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("bad");
+    QTest::addColumn<int>("firstBad");
+    QTest::addColumn<bool>("binary");
+    QTest::newRow("empty file") << QByteArray() << 0 << 0 << 0 << false;
+    QTest::newRow("LF lines") << QByteArray("1,2\n-3,4\n") << 2 << 0 << 0 << false;
+    QTest::newRow("CRLF lines") << QByteArray("1,2\r\n-3,4\r\n") << 2 << 0 << 0 << false;
+    QTest::newRow("LF and CRLF mixed") << QByteArray("1,2\r\n3,4\n5,6\r\n") << 3 << 0 << 0 << false;
+    QTest::newRow("no line break after the last") << QByteArray("1,2\n3,4") << 2 << 0 << 0 << false;
+    QTest::newRow("32-bit extremes") << QByteArray("-2147483648,2147483647\n") << 1 << 0 << 0 << false;
+    QTest::newRow("plus signs, as the replay reads them") << QByteArray("+5,+6\n") << 1 << 0 << 0 << false;
+    QTest::newRow("beyond 32 bits") << QByteArray("1,2\n2147483648,0\n") << 2 << 1 << 2 << false;
+    QTest::newRow("blank line between") << QByteArray("1,2\n\n3,4\n") << 3 << 1 << 2 << false;
+    QTest::newRow("blank line at the end") << QByteArray("1,2\n\n") << 2 << 1 << 2 << false;
+    QTest::newRow("space after the comma") << QByteArray("1, 2\n") << 1 << 1 << 1 << false;
+    QTest::newRow("three fields") << QByteArray("1,2,3\n") << 1 << 1 << 1 << false;
+    QTest::newRow("semicolon") << QByteArray("1;2\n") << 1 << 1 << 1 << false;
+    QTest::newRow("decimal point") << QByteArray("1.5,2\n") << 1 << 1 << 1 << false;
+    QTest::newRow("a lone CR is no line break") << QByteArray("1,2\r3,4\n") << 1 << 1 << 1 << false;
+    QTest::newRow("angle text instead") << QByteArray("100.407711427223\n") << 1 << 1 << 1 << false;
+    QTest::newRow("several bad, the first named")
+        << QByteArray("1,2\nx\n3,4\ny,z\n5") << 5 << 3 << 2 << false;
+    QTest::newRow("NUL byte: binary") << QByteArray("1,2\n\0\n", 6) << 2 << 1 << 2 << true;
+}
+
+void TestFiles::checkPointLog()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, lines);
+    QFETCH(int, bad);
+    QFETCH(int, firstBad);
+    QFETCH(bool, binary);
+    const TPointLogCheck check = CheckPointLog(text);
+    QCOMPARE(check.Lines, lines);
+    QCOMPARE(check.BadLines, bad);
+    QCOMPARE(check.FirstBadLine, firstBad);
+    QCOMPARE(check.Binary, binary);
+    QCOMPARE(check.Good(), bad == 0 && !binary);
+}
+
+void TestFiles::readPointLog_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // none: no file is made
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("error"); // a part of the error text
+    QTest::newRow("CRLF, no final break")
+        << "crlf.txt" << QByteArray("1,2\r\n-3,4") << qint64(1000) << "1,2\n-3,4\n"
+        << "";
+    QTest::newRow("empty") << "empty.txt" << QByteArray("") << qint64(1000) << ""
+                           << "";
+    QTest::newRow("exactly at the size limit")
+        << "limit.txt" << QByteArray("10,20\n") << qint64(6) << "10,20\n"
+        << "";
+    QTest::newRow("one byte over the limit") << "over.txt" << QByteArray("10,20\n") << qint64(5) << ""
+                                             << "is too large to open";
+    QTest::newRow("malformed")
+        << "bad.txt" << QByteArray("1,2\nx\n3,4\n5;6\n7,8,9\n") << qint64(1000) << ""
+        << "line 2 is not two integers joined by \u201C,\u201D. 3 of its 5 lines are bad.";
+    QTest::newRow("one bad line")
+        << "onebad.txt" << QByteArray("1,2\n3,4\nend") << qint64(1000) << ""
+        << "line 3 is not two integers joined by \u201C,\u201D. It is the only bad line of 3.";
+    QTest::newRow("binary") << "picture.png" << PngBytes() << qint64(100000) << ""
+                            << "is not a text file";
+    QTest::newRow("missing") << "missing.txt" << QByteArray() << qint64(1000) << ""
+                             << "does not exist";
+}
+
+void TestFiles::readPointLog()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(qint64, limit);
+    QFETCH(QString, lines);
+    QFETCH(QString, error);
+    if (!content.isNull())
+        QVERIFY(WriteAll(Path(name), content));
+    const TPointLogRead read = ReadPointLog(Path(name), limit);
+    QCOMPARE(read.Lines, lines);
+    if (error.isEmpty())
+        QCOMPARE(read.Error, QString());
+    else
+        QVERIFY2(read.Error.contains(error) && read.Error.contains(name), qPrintable(read.Error));
+}
+
+void TestFiles::saveAndOpenRoundTrip()
+{
+    TWindow w;
+    w.form.Memo3->AddLines(QStringLiteral("100,100\n101,100\n-5,70000\n"));
+    const QString path = Path("round.txt");
+    QVERIFY(WriteAll(path, "an older file, longer than the log that replaces it\n"));
+    QVERIFY(w.Files().SavePointLogTo(path));
+    QCOMPARE(ReadAll(path), QByteArray("100,100\n101,100\n-5,70000\n"));
+    // Nothing but the file: QSaveFile's temporary file is gone.
+    QCOMPARE(QDir(dir_.path()).entryList({ "round.txt*" }, QDir::Files), QStringList { "round.txt" });
+
+    w.form.Button1->click();
+    w.form.Memo3->AddLine(QStringLiteral("typed"));
+    QVERIFY(w.Files().OpenPointLogFrom(path));
+    QCOMPARE(w.form.Memo3->Text(), QStringLiteral("100,100\n101,100\n-5,70000"));
+    QCOMPARE(w.form.Memo3->LineCount(), 3);
+
+    // An empty log saves as an empty file and opens as an empty log.
+    w.form.Memo3->ClearLines();
+    QVERIFY(w.Files().SavePointLogTo(path));
+    QCOMPARE(ReadAll(path), QByteArray());
+    w.form.Memo3->AddLine(QStringLiteral("1,1"));
+    QVERIFY(w.Files().OpenPointLogFrom(path));
+    QCOMPARE(w.form.Memo3->LineCount(), 0);
+    QVERIFY(w.errors.empty());
+}
+
+void TestFiles::openRefusesBadFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // none: no file is made
+    QTest::addColumn<QString>("error");
+    QTest::newRow("malformed") << "malformed.txt" << QByteArray("1,2\r\n3,4\r\nthree,four\r\n") << "line 3";
+    QTest::newRow("binary") << "binary.png" << PngBytes().left(16) << "is not a text file";
+    QTest::newRow("missing") << "nowhere/missing.txt" << QByteArray() << "does not exist";
+    QTest::newRow("a folder") << "" << QByteArray() << "is a folder";
+    QTest::newRow("too large") << "large.txt" << QByteArray(200, '\n') << "is too large";
+}
+
+void TestFiles::openRefusesBadFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, error);
+    TWindow w;
+    w.Files().SetPointLogSizeLimit(100);
+    if (!content.isNull())
+        QVERIFY(WriteAll(Path(name), content));
+    w.form.Memo3->AddLines(QStringLiteral("7,8\nmy own notes\n"));
+    const QString before = w.form.Memo3->Text();
+
+    QVERIFY(!w.Files().OpenPointLogFrom(name.isEmpty() ? dir_.path() : Path(name)));
+    QCOMPARE(w.errors.size(), std::size_t(1));
+    QCOMPARE(w.errors[0].title, QStringLiteral("Open Point Log"));
+    QVERIFY2(w.errors[0].text.contains(error), qPrintable(w.errors[0].text));
+    QCOMPARE(w.form.Memo3->Text(), before);
+}
+
+void TestFiles::saveRefusesUnwritablePaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("error");
+    // Tests run as root, for whom permissions do not stop a write.
+    QTest::newRow("inside a missing folder") << "missing/log.txt"
+                                             << "could not be written";
+    QTest::newRow("a folder") << ""
+                              << "is a folder";
+    QTest::newRow("a device") << "/dev/null"
+                              << "is not a regular file";
+}
+
+void TestFiles::saveRefusesUnwritablePaths()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, error);
+    const QString target = path.startsWith(u'/') ? path : path.isEmpty() ? dir_.path() : Path(path);
+    TWindow w;
+    w.form.Memo3->AddLine(QStringLiteral("1,2"));
+    w.Press(250, 120);
+    const QStringList before = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    QVERIFY(!w.Files().SavePointLogTo(target));
+    QVERIFY(!w.Files().SavePictureTo(target));
+    QCOMPARE(w.errors.size(), std::size_t(2));
+    QCOMPARE(w.errors[0].title, QStringLiteral("Save Point Log"));
+    QCOMPARE(w.errors[1].title, QStringLiteral("Save Picture"));
+    for (const TError& e : w.errors)
+        QVERIFY2(
+            e.text.contains(error) && e.text.contains(QDir::toNativeSeparators(target)), qPrintable(e.text));
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(QFileInfo(QStringLiteral("/dev/null")).isSymLink()
+        || !QFileInfo(QStringLiteral("/dev/null")).isFile());
+}
+
+void TestFiles::failedWriteKeepsTheOldFile()
+{
+    TWindow w;
+    const QByteArray old("1,1\n2,2\n");
+    const QString log = Path("kept.txt");
+    const QString picture = Path("kept.png");
+    QVERIFY(WriteAll(log, old));
+    QVERIFY(WriteAll(picture, old));
+    QString lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += QStringLiteral("%1,%1\n").arg(i);
+    w.form.Memo3->AddLines(lines);
+    w.form.Button3->click();
+
+    // Files this process writes may grow to 100 bytes, as on a full disk: each write fails part way.
+    rlimit saved {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool logSaved = w.Files().SavePointLogTo(log);
+    const bool pictureSaved = w.Files().SavePictureTo(picture);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    QVERIFY(!logSaved);
+    QVERIFY(!pictureSaved);
+    QCOMPARE(w.errors.size(), std::size_t(2));
+    QCOMPARE(ReadAll(log), old);
+    QCOMPARE(ReadAll(picture), old);
+    QCOMPARE(QDir(dir_.path()).entryList({ "kept.*" }, QDir::Files), QStringList({ "kept.png", "kept.txt" }));
+}
+
+void TestFiles::savePictureAtCanvasPixels()
+{
+    TWindow w;
+    w.Press(250, 120);
+    w.form.Button3->click();
+    const QString path = Path("picture.png");
+    QVERIFY(w.Files().SavePictureTo(path));
+    QCOMPARE(ReadAll(path).left(8), QByteArray("\x89PNG\r\n\x1a\n"));
+    const QImage saved(path);
+    QCOMPARE(saved.size(), QSize(417, 393));
+    const QImage& canvas = w.form.PaintBox1->Canvas().Image();
+    // Every pixel as the canvas holds it, the arc's red and the arms' colours among them.
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), canvas);
+    QCOMPARE(saved.pixel(300, 120), canvas.pixel(300, 120));
+    QVERIFY(w.errors.empty());
+}
+
+void TestFiles::followPointLogReplaysWithoutRetracing()
+{
+    TWindow w;
+    const QString path = Path("follow.txt");
+    // Two reachable points, one out of reach, and the same again.
+    QVERIFY(WriteAll(path, "250,120\r\n300,200\r\n10,10\r\n250,120\r\n"));
+    QVERIFY(w.Files().OpenPointLogFrom(path));
+    const QString log = w.form.Memo3->Text();
+    w.Files().FollowPointLogAction()->trigger();
+    QCOMPARE(w.wait.Pauses, std::vector<int>(4, 500));
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("3--3--4"));
+    QCOMPARE(w.form.Memo1->Line(0), QStringLiteral("100.407711427223"));
+    QCOMPARE(w.form.Memo1->Line(1), QStringLiteral("40.9717363803319"));
+    QCOMPARE(w.form.Memo3->Text(), log);
+
+    // A typed log is followed as it stands; its counts build on the earlier ones.
+    w.form.Memo3->ClearLines();
+    w.form.Memo3->AddLine(QStringLiteral("150,250"));
+    w.form.FollowPointLog();
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("4--4--1"));
+    QCOMPARE(w.form.Memo4->Line(3), QStringLiteral("135.005786610831"));
+}
+
+void TestFiles::commandsWaitForARunningCommand()
+{
+    TWindow w;
+    // The program's own pauses, a hundred times shorter: the arc's replay takes about half a second.
+    TEventLoopWait pauses(100);
+    w.form.SetWait(&pauses);
+    int linesAfterTrigger = -1;
+    QTimer::singleShot(0, &w.form, [&] {
+        w.Files().FollowPointLogAction()->trigger();
+        linesAfterTrigger = w.form.Memo1->LineCount();
+    });
+    w.form.Button3->click();
+    // Triggered at the arc's first pause, the follow waited for the arc's replay to end.
+    QCOMPARE(linesAfterTrigger, 1);
+    QCOMPARE(w.form.windowTitle(), QStringLiteral("105--105--105"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.form.windowTitle(), QStringLiteral("210--210--105"), 20000);
+    QCOMPARE(w.form.Memo3->LineCount(), 105);
+}
+
+void TestFiles::shortcutsAreWindowWide_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("Ctrl+Shift+S") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) << "Save Picture";
+    QTest::newRow("Ctrl+S") << QKeySequence(Qt::CTRL | Qt::Key_S) << "Save Point Log";
+    QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << "Open Point Log";
+    QTest::newRow("Ctrl+R") << QKeySequence(Qt::CTRL | Qt::Key_R) << "";
+}
+
+void TestFiles::shortcutsAreWindowWide()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, dialog);
+    TWindow w;
+    w.form.Memo3->AddLine(QStringLiteral("250,120"));
+    // From the point log, where the keys might have been taken for editing, and from a button.
+    for (QWidget* focus : { static_cast<QWidget*>(w.form.Memo3), static_cast<QWidget*>(w.form.Button1) }) {
+        // Window-wide keys reach an active window; a closed dialog hands activation back later.
+        w.form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.form));
+        focus->setFocus();
+        // A dialog runs its own event loop: close it from there once it shows.
+        QString shown;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = modal->windowTitle();
+                modal->close();
+            }
+        });
+        closer.start(10);
+        QTest::keySequence(&w.form, keys);
+        closer.stop();
+        QVERIFY2(shown == dialog, focus->metaObject()->className());
+    }
+    if (dialog.isEmpty())
+        QCOMPARE(w.form.windowTitle(), QStringLiteral("2--2--1"));
+    QVERIFY(w.errors.empty());
+}
+
+void TestFiles::pointLogMenuOffersTheCommands()
+{
+    TWindow w;
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, QPoint(10, 10), w.form.Memo3->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(w.form.Memo3->viewport(), &event);
+    QMenu* menu = nullptr;
+    QVERIFY(QTest::qWaitFor([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr;
+    }));
+    const QList<QAction*> actions = menu->actions();
+    QVERIFY(actions.size() > 4);
+    // The panel's own editing commands, then a separator and the point-log commands.
+    QVERIFY(actions[actions.size() - 4]->isSeparator());
+    QCOMPARE(actions.mid(actions.size() - 3),
+        QList<QAction*>({ w.Files().SavePointLogAction(), w.Files().OpenPointLogAction(),
+            w.Files().FollowPointLogAction() }));
+    QVERIFY(
+        std::any_of(actions.begin(), actions.end(), [](QAction* a) { return a->text().contains("Copy"); }));
+    menu->close();
+}
+
+void TestFiles::drawingAreaHasNoMenu()
+{
+    TWindow w;
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, QPoint(250, 120), w.form.PaintBox1->mapToGlobal(QPoint(250, 120)));
+    QCoreApplication::sendEvent(w.form.PaintBox1, &event);
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+}
+
+QTEST_MAIN(TestFiles)
+#include "tst_files.moc"

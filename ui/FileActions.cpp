@@ -1,0 +1,121 @@
+#include "ui/FileActions.h"
+
+#include "platform/Wait.h"
+#include "ui/PointLogFile.h"
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace twolink {
+
+namespace {
+
+const QString kPointLogFilter = QStringLiteral("Point logs (*.txt *.csv);;All files (*)");
+const QString kPictureFilter = QStringLiteral("PNG pictures (*.png)");
+
+} // namespace
+
+TFileActions::TFileActions(TForm1& form)
+    : QObject(&form)
+    , form_(form)
+    , sizeLimit_(kPointLogSizeLimit)
+{
+    setObjectName(QStringLiteral("fileActions"));
+    OnError
+        = [this](const QString& title, const QString& text) { QMessageBox::warning(&form_, title, text); };
+
+    const auto action = [this](const QString& text, QKeySequence keys, const std::function<void()>& run) {
+        auto* a = new QAction(text, &form_);
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, run] { WhenIdle(this, run); });
+        form_.addAction(a);
+        return a;
+    };
+    savePicture_ = action(
+        QStringLiteral("Save &Picture\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] {
+            const QString path
+                = ChooseFile(QStringLiteral("Save Picture"), kPictureFilter, QStringLiteral("png"), true);
+            if (!path.isEmpty())
+                SavePictureTo(path);
+        });
+    savePointLog_
+        = action(QStringLiteral("&Save Point Log\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+              const QString path = ChooseFile(
+                  QStringLiteral("Save Point Log"), kPointLogFilter, QStringLiteral("txt"), true);
+              if (!path.isEmpty())
+                  SavePointLogTo(path);
+          });
+    openPointLog_
+        = action(QStringLiteral("&Open Point Log\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+              const QString path = ChooseFile(QStringLiteral("Open Point Log"), kPointLogFilter, {}, false);
+              if (!path.isEmpty())
+                  OpenPointLogFrom(path);
+          });
+    followPointLog_ = action(QStringLiteral("&Follow Point Log"), QKeySequence(Qt::CTRL | Qt::Key_R),
+        [this] { form_.FollowPointLog(); });
+    form.Memo3->AddMenuActions({ savePointLog_, openPointLog_, followPointLog_ });
+}
+
+QString TFileActions::ChooseFile(
+    const QString& title, const QString& filter, const QString& suffix, bool save)
+{
+    QFileDialog dialog(&form_, title, folder_, filter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString path = dialog.selectedFiles().front();
+    folder_ = QFileInfo(path).absolutePath();
+    return path;
+}
+
+bool TFileActions::SavePictureTo(const QString& path)
+{
+    const QString error = WritePicture(path, form_.PaintBox1->Canvas().Image());
+    if (!error.isEmpty())
+        OnError(QStringLiteral("Save Picture"), QStringLiteral("The picture was not saved. ") + error);
+    return error.isEmpty();
+}
+
+bool TFileActions::SavePointLogTo(const QString& path)
+{
+    QString text = form_.Memo3->Text();
+    if (form_.Memo3->LineCount() > 0)
+        text += u'\n';
+    const QString error = WritePointLog(path, text);
+    if (!error.isEmpty())
+        OnError(QStringLiteral("Save Point Log"), QStringLiteral("The point log was not saved. ") + error);
+    return error.isEmpty();
+}
+
+bool TFileActions::OpenPointLogFrom(const QString& path)
+{
+    const TPointLogRead read = ReadPointLog(path, sizeLimit_);
+    if (!read.Error.isEmpty()) {
+        OnError(
+            QStringLiteral("Open Point Log"), read.Error + QStringLiteral(" The point log is unchanged."));
+        return false;
+    }
+    form_.Memo3->ClearLines();
+    form_.Memo3->AddLines(read.Lines);
+    return true;
+}
+
+void InstallFileActions(TForm1& form)
+{
+    new TFileActions(form);
+}
+
+TFileActions& FileActions(TForm1& form)
+{
+    auto* actions = form.findChild<TFileActions*>(QStringLiteral("fileActions"), Qt::FindDirectChildrenOnly);
+    Q_ASSERT(actions);
+    return *actions;
+}
+
+} // namespace twolink

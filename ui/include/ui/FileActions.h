@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAction;
+
+namespace twolink {
+
+class TForm1;
+
+// The window's file commands, as window-wide shortcuts: Save Picture... (Ctrl+Shift+S), and on the
+// point log's context menu as well Save Point Log... (Ctrl+S), Open Point Log... (Ctrl+O) and
+// Follow Point Log (Ctrl+R). Like any input, a command triggered while another runs waits until it
+// has ended. The drawing area gets no context menu: every press there moves the arm.
+class TFileActions final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TFileActions(TForm1& form);
+
+    QAction* SavePictureAction() const { return savePicture_; }
+    QAction* SavePointLogAction() const { return savePointLog_; }
+    QAction* OpenPointLogAction() const { return openPointLog_; }
+    QAction* FollowPointLogAction() const { return followPointLog_; }
+
+    // What the commands do once a file is chosen. Each returns true when done; otherwise it has
+    // reported why not through OnError and changed nothing.
+    // The drawing area's canvas as a 417 x 393 PNG.
+    bool SavePictureTo(const QString& path);
+    // Memo3's lines, each followed by a line break.
+    bool SavePointLogTo(const QString& path);
+    // Replaces Memo3's lines with the file's, once every line of it has been checked.
+    bool OpenPointLogFrom(const QString& path);
+
+    // The largest point-log file Open Point Log reads; tests lower it.
+    void SetPointLogSizeLimit(qint64 bytes) { sizeLimit_ = bytes; }
+
+    // Shows an error: a warning box over the window unless replaced, as tests do.
+    std::function<void(const QString& title, const QString& text)> OnError;
+
+private:
+    // A file dialog for saving (with the suffix added when none is typed) or opening; empty when
+    // cancelled.
+    QString ChooseFile(const QString& title, const QString& filter, const QString& suffix, bool save);
+
+    TForm1& form_;
+    QAction* savePicture_ = nullptr;
+    QAction* savePointLog_ = nullptr;
+    QAction* openPointLog_ = nullptr;
+    QAction* followPointLog_ = nullptr;
+    QString folder_;
+    qint64 sizeLimit_;
+};
+
+// Gives the window its file commands; the window owns them.
+void InstallFileActions(TForm1& form);
+// The file commands of a window they were installed on.
+TFileActions& FileActions(TForm1& form);
+
+} // namespace twolink
