@@ -251,12 +251,18 @@ void Figures()
 
     // bench_extended: the software extended type against the native one, in one run.
     const auto extended = [](const QString& row) { return Time(QStringLiteral("extended/") + row); };
-    Emit({ QStringLiteral("arm move on the soft extended type"), QStringLiteral("soft"),
-        QStringLiteral("native"), extended(QStringLiteral("arm_move/soft")),
-        extended(QStringLiteral("arm_move/native")), QStringLiteral("ns"), TGoal::AtMost, 1.25 });
-    Emit({ QStringLiteral("arm move as the benchmark copies it, against MoveArmTo"), QStringLiteral("copy"),
-        QStringLiteral("MoveArmTo"), extended(QStringLiteral("arm_move/native")),
-        extended(QStringLiteral("arm_move/MoveArmTo")), QStringLiteral("ns") });
+    for (const auto& [lines, label] : { std::pair { "0", "empty" }, { "1000", "1k lines" } }) {
+        const QString size = QLatin1String(lines);
+        Emit(
+            { QStringLiteral("arm move on the soft extended type, angle panels %1").arg(QLatin1String(label)),
+                QStringLiteral("soft"), QStringLiteral("native"),
+                extended(QStringLiteral("arm_move/soft/") + size),
+                extended(QStringLiteral("arm_move/native/") + size), QStringLiteral("ns"), TGoal::AtMost,
+                1.25 });
+    }
+    Emit({ QStringLiteral("arm move as the benchmark copies it, against MoveArmTo, empty panels"),
+        QStringLiteral("copy"), QStringLiteral("MoveArmTo"), extended(QStringLiteral("arm_move/native/0")),
+        extended(QStringLiteral("arm_move/MoveArmTo/0")), QStringLiteral("ns") });
     for (const auto& [row, label] :
         { std::pair { "solve", "the arm move's arithmetic alone (solve, three texts)" },
             { "line", "a 300-pixel line's arithmetic" },
