@@ -246,6 +246,28 @@ void Figures()
     Emit({ QStringLiteral("twolink solve, 100k lines, against solving with no text in or out"),
         QStringLiteral("SolveStream"), QStringLiteral("solve only"), time("cli/solve_100k/SolveStream"),
         time("cli/solve_100k/solve_only"), ns });
+
+    // bench_extended: the software extended type against the native one, in one run.
+    const auto extended = [](const QString& row) { return Time(QStringLiteral("extended/") + row); };
+    for (const auto& [lines, label] : { std::pair { "0", "empty" }, { "1000", "1k lines" } }) {
+        const QString size = QLatin1String(lines);
+        Emit(
+            { QStringLiteral("arm move on the soft extended type, angle panels %1").arg(QLatin1String(label)),
+                QStringLiteral("soft"), QStringLiteral("native"),
+                extended(QStringLiteral("arm_move/soft/") + size),
+                extended(QStringLiteral("arm_move/native/") + size), QStringLiteral("ns"), TGoal::AtMost,
+                1.25 });
+    }
+    Emit({ QStringLiteral("arm move as the benchmark copies it, against MoveArmTo, empty panels"),
+        QStringLiteral("copy"), QStringLiteral("MoveArmTo"), extended(QStringLiteral("arm_move/native/0")),
+        extended(QStringLiteral("arm_move/MoveArmTo/0")), QStringLiteral("ns") });
+    for (const auto& [row, label] :
+        { std::pair { "solve", "the arm move's arithmetic alone (solve, three texts)" },
+            { "line", "a 300-pixel line's arithmetic" },
+            { "arc", "the arc command's arithmetic (105 points)" } })
+        Emit({ QStringLiteral("soft extended type: %1").arg(QLatin1String(label)), QStringLiteral("soft"),
+            QStringLiteral("native"), extended(QLatin1String(row) + QStringLiteral("/soft")),
+            extended(QLatin1String(row) + QStringLiteral("/native")), QStringLiteral("ns") });
 }
 
 } // namespace

@@ -3,10 +3,14 @@
 # Usage: scripts/deps.sh [build|test|bench]
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev fonts-dejavu-extra)
+packages=(cmake ninja-build g++ qt6-base-dev libmpfr-dev fonts-dejavu-extra)
 case "${1:-build}" in
-  test) packages+=(xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream locales
-    at-spi2-core python3-pyatspi dbus-x11 lintian dpkg-dev fakeroot file) ;;
+  test)
+    packages+=(xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream locales
+      at-spi2-core python3-pyatspi dbus-x11 lintian dpkg-dev fakeroot file)
+    # The core's checks also run on AArch64, cross-built and under user-mode emulation.
+    packages+=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64)
+    ;;
   bench) packages+=(libbenchmark-dev) ;;
 esac
 
@@ -22,5 +26,13 @@ if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
   sudo=(sudo)
 fi
+# Packages for another processor (name:arch) need that architecture known to dpkg.
+for p in "${missing[@]}"; do
+  [[ $p == *:* ]] || continue
+  arch=${p##*:}
+  if [ "$arch" != "$(dpkg --print-architecture)" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    "${sudo[@]}" dpkg --add-architecture "$arch"
+  fi
+done
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -78,7 +78,7 @@ void TestCore::angleText()
     QFETCH(long double, value);
     QFETCH(QString, separator);
     QFETCH(QString, text);
-    QCOMPARE(Q(AngleText(value, separator.toStdString())), text);
+    QCOMPARE(Q(AngleText(ToExtended(value), separator.toStdString())), text);
 }
 
 void TestCore::angleTextIgnoresCLocale()
@@ -87,7 +87,7 @@ void TestCore::angleTextIgnoresCLocale()
     const std::string saved = old ? old : "C";
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
         QSKIP("de_DE.UTF-8 is not generated on this machine");
-    const std::string text = AngleText(12.25L, ".");
+    const std::string text = AngleText(ToExtended(12.25L), ".");
     std::setlocale(LC_NUMERIC, saved.c_str());
     QCOMPARE(Q(text), QStringLiteral("12.25"));
 }

@@ -26,10 +26,15 @@ private slots:
     void unreachableTargets();
 };
 
-// The known digits of a coordinate: the text of v starts with them.
-static bool Starts(long double v, const QString& digits)
+static QString Shown(Extended v)
 {
-    return QString::number(static_cast<double>(v), 'f', 12).startsWith(digits);
+    return QString::number(static_cast<double>(ToLongDouble(v)), 'f', 12);
+}
+
+// The known digits of a coordinate: the text of v starts with them.
+static bool Starts(Extended v, const QString& digits)
+{
+    return Shown(v).startsWith(digits);
 }
 
 void TestKinematics::solveElbow_data()
@@ -53,14 +58,15 @@ void TestKinematics::solveElbow()
     QFETCH(TPoint, target);
     QFETCH(QStringList, elbows);
     SolveElbow(target);
-    QVERIFY2(Starts(Elbow1.x, elbows[0]), qPrintable(QString::number(double(Elbow1.x), 'f', 12)));
-    QVERIFY2(Starts(Elbow1.y, elbows[1]), qPrintable(QString::number(double(Elbow1.y), 'f', 12)));
-    QVERIFY2(Starts(Elbow2.x, elbows[2]), qPrintable(QString::number(double(Elbow2.x), 'f', 12)));
-    QVERIFY2(Starts(Elbow2.y, elbows[3]), qPrintable(QString::number(double(Elbow2.y), 'f', 12)));
+    QVERIFY2(Starts(Elbow1.x, elbows[0]), qPrintable(Shown(Elbow1.x)));
+    QVERIFY2(Starts(Elbow1.y, elbows[1]), qPrintable(Shown(Elbow1.y)));
+    QVERIFY2(Starts(Elbow2.x, elbows[2]), qPrintable(Shown(Elbow2.x)));
+    QVERIFY2(Starts(Elbow2.y, elbows[3]), qPrintable(Shown(Elbow2.y)));
     // Both candidates really are 100 from the base and 70 from the target.
     for (const TExtendedPoint& e : { Elbow1, Elbow2 }) {
-        QVERIFY(std::fabs(std::hypot(e.x - 200, e.y - 200) - 100) < 1e-9L);
-        QVERIFY(std::fabs(std::hypot(e.x - target.X, e.y - target.Y) - 70) < 1e-9L);
+        QVERIFY(std::fabs(std::hypot(ToLongDouble(e.x - 200), ToLongDouble(e.y - 200)) - 100) < 1e-9L);
+        QVERIFY(
+            std::fabs(std::hypot(ToLongDouble(e.x - target.X), ToLongDouble(e.y - target.Y)) - 70) < 1e-9L);
     }
 }
 
@@ -80,8 +86,8 @@ void TestKinematics::vectorAngle()
 {
     QFETCH(TPoint, vector);
     QFETCH(QString, digits);
-    const long double angle = VectorAngle360(vector);
-    QVERIFY2(Starts(angle, digits), qPrintable(QString::number(double(angle), 'f', 12)));
+    const Extended angle = VectorAngle360(vector);
+    QVERIFY2(Starts(angle, digits), qPrintable(Shown(angle)));
     QVERIFY(angle >= 0 && angle < 360);
 }
 
@@ -105,8 +111,8 @@ void TestKinematics::pointDistance()
     QFETCH(TPoint, a);
     QFETCH(TPoint, b);
     QFETCH(double, distance);
-    QCOMPARE(static_cast<double>(PointDistance(a, b)), distance);
-    QCOMPARE(PointDistance(a, b), PointDistance(b, a));
+    QCOMPARE(static_cast<double>(ToLongDouble(PointDistance(a, b))), distance);
+    QCOMPARE(ToLongDouble(PointDistance(a, b)), ToLongDouble(PointDistance(b, a)));
 }
 
 void TestKinematics::solveArm_data()
@@ -139,9 +145,9 @@ void TestKinematics::solveArmNeedsNoState()
     const std::optional<TArmPose> pose = SolveArm({ 300, 200 });
     QVERIFY(pose);
     QCOMPARE(pose->Elbow, (TPoint { 276, 134 }));
-    QCOMPARE(Elbow1.x, left1.x);
-    Elbow1 = { 1e6L, -1e6L };
-    Elbow2 = { -1e6L, 1e6L };
+    QCOMPARE(ToLongDouble(Elbow1.x), ToLongDouble(left1.x));
+    Elbow1 = { 1e6, -1e6 };
+    Elbow2 = { -1e6, 1e6 };
     QCOMPARE(SolveArm({ 300, 200 })->Elbow, (TPoint { 276, 134 }));
 }
 

@@ -22,9 +22,10 @@ struct TElbows
 extern TExtendedPoint Elbow1;
 extern TExtendedPoint Elbow2;
 
-// The radians-to-degrees factor, 180 / 3.14159265. Deliberately not 180/pi: the arm's angles
-// are reported on this scale (straight up reads 90.00000010284...).
-inline constexpr Extended RadToDeg = 180.0L / 3.14159265L;
+// The radians-to-degrees factor, 180 / 3.14159265 (the divisor held to the 64-bit significand,
+// given by its bits). Deliberately not 180/pi: the arm's angles are reported on this scale
+// (straight up reads 90.00000010284...).
+inline const Extended RadToDeg = 180 / ExtendedFromBits(false, 0xC90FDA9E46A7843E, -62);
 
 // sqrt(dx*dx + dy*dy), exact for any two points whose squared distance stays below 2^64.
 Extended PointDistance(TPoint a, TPoint b);

@@ -1,0 +1,226 @@
+// The software extended type against the native one, side by side in one program: a whole arm
+// move (solve, draw, append), the arithmetic of the move alone, the tracers' arithmetic, and single
+// operations. The soft rows run a copy of core, kinematics and tracing compiled with the soft type
+// (bench/SoftArithmetic.cpp); the native rows run the program's own libraries, whose type is
+// long double on x86 unless the build forces the soft one.
+#include "bench/Operations.h"
+#include "bench/SoftArithmetic.h"
+#include "bench/Support.h"
+#include "core/Extended.h"
+#include "core/NativeExtended.h"
+#include "kinematics/Arm.h"
+#include "kinematics/ArmMove.h"
+#include "platform/Numbers.h"
+#include "tracing/Paths.h"
+#include "ui/Unit1.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+using namespace twolink;
+using namespace twolink::bench;
+
+namespace {
+
+struct TNative
+{
+    static bool Reachable(int x, int y) { return twolink::Reachable({ x, y }); }
+    static TArmResult Arm(int x, int y, std::string_view separator)
+    {
+        const TPoint target { x, y };
+        SolveElbow(target);
+        const TArmPose pose = ArmPose(target, { Elbow1, Elbow2 });
+        TArmTexts texts = ArmTexts(pose, separator);
+        return { pose.Elbow.X, pose.Elbow.Y, std::move(texts.Link1), std::move(texts.Link2),
+            std::move(texts.Difference) };
+    }
+    static long long LineSum(int x0, int y0, int x1, int y1)
+    {
+        long long sum = 0;
+        LinePoints({ x0, y0 }, { x1, y1 }, [&sum](TPixel p) { sum += p.X + p.Y; });
+        return sum;
+    }
+    static long long ArcSum(int cx, int cy, int r, int startDeg, int endDeg)
+    {
+        long long sum = 0;
+        ArcPoints({ cx, cy }, r, startDeg, endDeg, TDir::Up, [&sum](TPixel p) { sum += p.X + p.Y; });
+        return sum;
+    }
+};
+
+struct TSoft
+{
+    static bool Reachable(int x, int y) { return soft::Reachable(x, y); }
+    static TArmResult Arm(int x, int y, std::string_view separator) { return soft::Arm(x, y, separator); }
+    static long long LineSum(int x0, int y0, int x1, int y1) { return soft::LineSum(x0, y0, x1, y1); }
+    static long long ArcSum(int cx, int cy, int r, int startDeg, int endDeg)
+    {
+        return soft::ArcSum(cx, cy, r, startDeg, endDeg);
+    }
+};
+
+// MoveArmTo step for step, over the given arithmetic; the real MoveArmTo runs beside it to show
+// that the copy costs what the original does.
+template <typename TArithmetic> void MoveArm(const TArmView& view, int x, int y)
+{
+    if (!TArithmetic::Reachable(x, y))
+        return;
+    TCanvas& canvas = view.Canvas;
+    canvas.Pen.Color = clGreen;
+    canvas.Pen.Style = psDot;
+    canvas.MoveTo(200, 200);
+    canvas.LineTo(x, y);
+
+    const TArmResult arm = TArithmetic::Arm(x, y, DecimalSeparatorText());
+
+    canvas.Pen.Color = clRed;
+    canvas.MoveTo(x, y);
+    canvas.LineTo(arm.ElbowX, arm.ElbowY);
+    canvas.Pen.Color = clBlue;
+    canvas.MoveTo(200, 200);
+    canvas.LineTo(arm.ElbowX, arm.ElbowY);
+
+    view.Link1.AddLine(QString::fromUtf8(arm.Link1));
+    view.Link2.AddLine(QString::fromUtf8(arm.Link2));
+    view.Difference.AddLine(QString::fromUtf8(arm.Difference));
+}
+
+// Reachable targets all around the ring, on both sides of the base.
+const std::vector<TPoint>& Targets()
+{
+    static const std::vector<TPoint> targets = [] {
+        std::vector<TPoint> points;
+        for (int i = 0; i < 64; ++i) {
+            const int x = 200 + (i * 37) % 300 - 150;
+            const int y = 200 + (i * 53) % 300 - 150;
+            if (TNative::Reachable(x, y))
+                points.push_back({ x, y });
+        }
+        return points;
+    }();
+    return targets;
+}
+
+// Both arithmetics give the same elbows and texts, or the comparison means nothing.
+bool Agree()
+{
+    static const bool agree = [] {
+        for (const TPoint t : Targets()) {
+            const TArmResult a = TNative::Arm(t.X, t.Y, ".");
+            const TArmResult b = TSoft::Arm(t.X, t.Y, ".");
+            if (a.ElbowX != b.ElbowX || a.ElbowY != b.ElbowY || a.Link1 != b.Link1 || a.Link2 != b.Link2
+                || a.Difference != b.Difference)
+                return false;
+        }
+        return TNative::LineSum(10, 20, 310, 157) == TSoft::LineSum(10, 20, 310, 157)
+            && TNative::ArcSum(300, 180, 60, 30, 135) == TSoft::ArcSum(300, 180, 60, 30, 135);
+    }();
+    return agree;
+}
+
+TKeptForms forms;
+
+TForm1& FormWith(int lines)
+{
+    return forms.Get(lines, [lines](TForm1& form) {
+        if (lines == 0)
+            return;
+        QStringList texts;
+        for (const TPoint t : Targets())
+            texts << QString::fromStdString(TNative::Arm(t.X, t.Y, ".").Link1);
+        const QString text = CycledLines(texts, lines);
+        for (TMemo* memo : { form.Memo1, form.Memo2, form.Memo4 })
+            memo->AddLines(text);
+    });
+}
+
+// The angle panels hold the argument's number of lines before every move, as in bench_arm.
+template <void (*Move)(const TArmView&, int, int)> void ArmMoveBench(benchmark::State& state)
+{
+    if (!Agree()) {
+        state.SkipWithError("the soft and native types disagree");
+        return;
+    }
+    const int lines = static_cast<int>(state.range(0));
+    TForm1& form = FormWith(lines);
+    const TArmView view { form.PaintBox1->Canvas(), *form.Memo1, *form.Memo2, *form.Memo4 };
+    const std::vector<TPoint>& targets = Targets();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        Move(view, targets[i].X, targets[i].Y);
+        i = (i + 1) % targets.size();
+        state.PauseTiming();
+        for (TMemo* memo : { form.Memo1, form.Memo2, form.Memo4 })
+            TruncateLines(*memo, lines, true);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+template <typename TArithmetic> void SolveBench(benchmark::State& state)
+{
+    const std::vector<TPoint>& targets = Targets();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        TArmResult arm = TArithmetic::Arm(targets[i].X, targets[i].Y, ".");
+        benchmark::DoNotOptimize(arm);
+        i = (i + 1) % targets.size();
+    }
+}
+
+// A 300-pixel segment of the line band.
+template <typename TArithmetic> void LineBench(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TArithmetic::LineSum(10, 20, 310, 157));
+}
+
+// The arc command's 105 points.
+template <typename TArithmetic> void ArcBench(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TArithmetic::ArcSum(300, 180, 60, 30, 135));
+}
+
+// The native type's operations, for bench/Operations.h.
+struct TNativeOperations
+{
+    using T = long double;
+    static T Sqrt(T x) { return native::Sqrt(x); }
+    static T Atan2(T y, T x) { return native::Atan2(y, x); }
+    static T Sin(T x) { return native::Sin(x); }
+    static long long RoundToEven(T x) { return native::RoundToEven(x); }
+    static TDecimal Decimal18(T x) { return native::Decimal18(x); }
+};
+
+} // namespace
+
+BENCHMARK(ArmMoveBench<MoveArm<TNative>>)
+    ->Name("extended/arm_move/native")
+    ->Arg(0)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArmMoveBench<MoveArm<TSoft>>)
+    ->Name("extended/arm_move/soft")
+    ->Arg(0)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArmMoveBench<MoveArmTo>)
+    ->Name("extended/arm_move/MoveArmTo")
+    ->Arg(0)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(SolveBench<TNative>)->Name("extended/solve/native");
+BENCHMARK(SolveBench<TSoft>)->Name("extended/solve/soft");
+BENCHMARK(LineBench<TNative>)->Name("extended/line/native");
+BENCHMARK(LineBench<TSoft>)->Name("extended/line/soft");
+BENCHMARK(ArcBench<TNative>)->Name("extended/arc/native")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArcBench<TSoft>)->Name("extended/arc/soft")->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    RegisterOperations<TNativeOperations>("native");
+    soft::RegisterOperations();
+    return RunBenchmarks(argc, argv, [] { forms.Clear(); });
+}

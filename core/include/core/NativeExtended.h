@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/Decimal.h"
+
+#include <cmath>
+#include <cstdint>
+
+// The extended-precision routines on the compiler's long double. They give the x87 results only
+// where long double is the x87 format (LDBL_MANT_DIG == 64); core/Extended.h decides.
+namespace twolink::native {
+
+inline long double Sqrt(long double x)
+{
+    return std::sqrt(x);
+}
+
+inline long double Atan2(long double y, long double x)
+{
+    return std::atan2(y, x);
+}
+
+inline long double Sin(long double x)
+{
+    return std::sin(x);
+}
+
+inline long double Cos(long double x)
+{
+    return std::cos(x);
+}
+
+// Ties to even under the default rounding mode, which the program never changes.
+inline long long RoundToEven(long double x)
+{
+    return static_cast<long long>(std::rint(x));
+}
+
+inline long long Truncate(long double x)
+{
+    return static_cast<long long>(x);
+}
+
+// x correctly rounded to 18 significant digits (ties to even).
+TDecimal Decimal18(long double x);
+
+// pi rounded to a 64-bit significand, as the x87 FLDPI instruction loads it:
+// 0xC90FDAA22168C235 * 2^-62 = 3.14159265358979323851...
+constexpr long double ExtendedPi()
+{
+    return 0x1.921FB54442D1846Ap+1L;
+}
+
+// +-significand * 2^exponent, exactly (where long double has 64 significand bits).
+constexpr long double FromBits(bool negative, std::uint64_t significand, int exponent)
+{
+    long double value = static_cast<long double>(significand);
+    for (; exponent > 0; --exponent)
+        value *= 2;
+    for (; exponent < 0; ++exponent)
+        value /= 2;
+    return negative ? -value : value;
+}
+
+} // namespace twolink::native

@@ -1,0 +1,722 @@
+// The software extended type against the x87 80-bit format, on seeded streams of operands of the
+// kinds the program computes with: + - * / and square root bit for bit, atan2, sin and cos within
+// one unit in the last place, the 18-digit decimal conversion digit for digit, rounding to
+// integers exactly. Where long double is the x87 format (x86) the native results are the
+// reference. Everywhere, each stream's soft results are also hashed and compared with the digest
+// that the x86 build gives, so that a build on another processor is held to the same values.
+//
+// A plain program rather than a Qt Test, so that it also runs where Qt is not built (a cross build
+// run under emulation). Usage: tst_extended [--print-digests]
+#include "core/NativeExtended.h"
+#include "core/SoftExtended.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace twolink;
+using TBits = SoftExtended::TBits;
+
+constexpr bool HaveX87 = LDBL_MANT_DIG == 64;
+bool printDigests = false;
+
+// Raw 64-bit draws only: std::mt19937_64 is the same sequence everywhere, the distributions are
+// not. Draws are never two in one expression, whose evaluation order differs between compilers.
+class TRandom
+{
+public:
+    explicit TRandom(std::uint64_t seed)
+        : engine_(seed)
+    {
+    }
+    std::uint64_t Bits() { return engine_(); }
+    // In [lo, hi]; the modulo bias is irrelevant here and the mapping is portable.
+    long long Int(long long lo, long long hi)
+    {
+        return lo + static_cast<long long>(Bits() % static_cast<std::uint64_t>(hi - lo + 1));
+    }
+    bool Coin() { return (Bits() & 1) != 0; }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+std::string Text(const TBits& b)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s0x%016llxp%+d", b.negative ? "-" : "",
+        static_cast<unsigned long long>(b.significand), b.exponent);
+    return buf;
+}
+
+std::string Text(const TDecimal& d)
+{
+    std::string s = d.Negative ? "-" : "";
+    for (std::size_t i = 0; i < d.Digits.size(); ++i) {
+        s += static_cast<char>('0' + d.Digits[i]);
+        if (i == 0)
+            s += '.';
+    }
+    return s + "e" + std::to_string(d.Exponent);
+}
+
+TBits BitsOf(long double x)
+{
+    if (x == 0)
+        return { std::signbit(x), 0, 0 };
+    int exponent = 0;
+    const long double fraction = std::frexp(std::fabs(x), &exponent);
+    return { std::signbit(x), static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64 };
+}
+
+SoftExtended Soft(long double x)
+{
+    return SoftExtended::FromLongDouble(x);
+}
+
+// The operands of a comparison, written out only when it fails.
+struct TArgs
+{
+    TArgs(long double a)
+        : values { a }
+        , count(1)
+    {
+    }
+    TArgs(long double a, long double b, int n = 2)
+        : values { a, b, static_cast<long double>(n) }
+        , count(n == 2 ? 2 : 3)
+    {
+    }
+    std::array<long double, 3> values;
+    int count;
+};
+
+std::string Text(const TArgs& args)
+{
+    std::string s;
+    for (int i = 0; i < args.count; ++i) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%s%.21Lg", i ? ", " : "", args.values[static_cast<std::size_t>(i)]);
+        s += buf;
+    }
+    return s;
+}
+
+// One stream: its soft results are hashed, its mismatches against the native type counted.
+class TCheck
+{
+public:
+    explicit TCheck(const char* name)
+        : name_(name)
+    {
+    }
+
+    // Loop condition of a seeded loop: `full` iterations where the x87 results are there to
+    // compare with, `portable` elsewhere; the digest covers the first `portable` in both.
+    bool Continue(long long i, long long full, long long portable)
+    {
+        hashing_ = i < portable;
+        const bool more = i < (HaveX87 ? full : portable);
+        if (!more)
+            hashing_ = true;
+        return more;
+    }
+
+    void Hash(std::uint64_t v)
+    {
+        if (!hashing_)
+            return;
+        for (int i = 0; i < 8; ++i) {
+            digest_ ^= (v >> (8 * i)) & 0xFF;
+            digest_ *= 0x100000001B3u;
+        }
+    }
+    void Hash(const SoftExtended& x)
+    {
+        const TBits b = x.Bits();
+        Hash(b.significand);
+        Hash(static_cast<std::uint64_t>(static_cast<std::int64_t>(b.exponent) * 2 + b.negative));
+    }
+    void Hash(const TDecimal& d)
+    {
+        std::uint64_t v = d.Negative;
+        for (int digit : d.Digits)
+            v = v * 10 + static_cast<std::uint64_t>(digit);
+        Hash(v);
+        Hash(static_cast<std::uint64_t>(static_cast<std::int64_t>(d.Exponent)));
+    }
+
+    void Fail(const std::string& message)
+    {
+        if (++failures_ <= 8)
+            std::printf("  FAIL %s: %s\n", name_, message.c_str());
+    }
+    void Count() { ++comparisons_; }
+    void CountInexact() { ++inexact_; }
+
+    // The soft result is hashed; where the native type is the x87 format it must agree bit for bit.
+    void Same(const char* what, const SoftExtended& soft, long double native, const TArgs& operands)
+    {
+        Hash(soft);
+        if (!HaveX87)
+            return;
+        Count();
+        if (!(soft.Bits() == BitsOf(native)))
+            Fail(std::string(what) + "(" + Text(operands) + "): soft " + Text(soft.Bits()) + ", x87 "
+                + Text(BitsOf(native)));
+    }
+    void SameInt(const char* what, long long soft, long long native, const TArgs& operands)
+    {
+        Hash(static_cast<std::uint64_t>(soft));
+        if (!HaveX87)
+            return;
+        Count();
+        if (soft != native)
+            Fail(std::string(what) + "(" + Text(operands) + "): soft " + std::to_string(soft) + ", x87 "
+                + std::to_string(native));
+    }
+    // The decimal digits of the soft value against the C library's of the same value.
+    void SameDecimal(const SoftExtended& x)
+    {
+        const TDecimal soft = Decimal18(x);
+        Hash(soft);
+        if (!HaveX87)
+            return;
+        Count();
+        const TDecimal native = native::Decimal18(x.ToLongDouble());
+        if (!(soft == native))
+            Fail("Decimal18(" + Text(x.Bits()) + "): soft " + Text(soft) + ", C library " + Text(native));
+    }
+
+    // Ends the stream: no mismatch, and the digest the x86 build gives.
+    bool Finish(std::uint64_t expected)
+    {
+        if (printDigests)
+            std::printf("  digest %s 0x%016llxu\n", name_, static_cast<unsigned long long>(digest_));
+        if (digest_ != expected) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "digest 0x%016llx, the x86 build gives 0x%016llx",
+                static_cast<unsigned long long>(digest_), static_cast<unsigned long long>(expected));
+            Fail(buf);
+        }
+        std::printf("%s %s: %lld comparisons%s, %lld mismatches", failures_ ? "FAIL" : "PASS", name_,
+            comparisons_, HaveX87 ? "" : " (none with x87 here: long double is not that format)", failures_);
+        if (inexact_ != 0)
+            std::printf(" (%lld results one unit from the C library's)", inexact_);
+        std::printf("\n");
+        return failures_ == 0;
+    }
+
+private:
+    const char* name_;
+    std::uint64_t digest_ = 0xCBF29CE484222325u;
+    long long comparisons_ = 0;
+    long long failures_ = 0;
+    long long inexact_ = 0;
+    bool hashing_ = true;
+};
+
+// + - * / of two operands and the square root of the first one's magnitude, with the decimal
+// digits of each result, and the results rounded to integers where they fit.
+void Arithmetic(TCheck& check, long double a, long double b)
+{
+    const SoftExtended sa = Soft(a);
+    const SoftExtended sb = Soft(b);
+    const TArgs operands(a, b);
+    const SoftExtended sum = sa + sb;
+    check.Same("+", sum, a + b, operands);
+    check.Same("-", sa - sb, a - b, operands);
+    check.Same("*", sa * sb, a * b, operands);
+    if (b != 0)
+        check.Same("/", sa / sb, a / b, operands);
+    check.Same("Sqrt", Sqrt(sa < 0 ? -sa : sa), native::Sqrt(std::fabs(a)), operands);
+    check.SameDecimal(sum);
+    check.SameDecimal(sa * sb);
+    if (sum < SoftExtended(1LL << 62) && sum > -SoftExtended(1LL << 62)) {
+        check.SameInt("RoundToEven", RoundToEven(sum), native::RoundToEven(a + b), operands);
+        check.SameInt("Truncate", Truncate(sum), native::Truncate(a + b), operands);
+    }
+}
+
+// The elbow solver's formulas, with integers on either side of the operators as the solver has
+// them, generic over the number type; every intermediate value is returned.
+template <typename T, typename Root> std::vector<T> SolverValues(long long ta, long long tb, Root root)
+{
+    const T a = ta;
+    const T b = tb;
+    const T k = ((a * a + b * b) + 10000 - 4900) / 2;
+    const T disc = b * b * k * k - (a * a + b * b) * (k * k - a * 10000 * a);
+    const T y1 = (root(disc) + b * k) / (a * a + b * b);
+    const T y2 = (b * k - root(disc)) / (a * a + b * b);
+    const T x1 = (k - b * y1) / a;
+    const T x2 = (k - b * y2) / a;
+    const T side = root(10000 - y1 * y1);
+    const T level = k / a;
+    const T mixed = 360 - (7 - a) * 3 / b + 200;
+    return { k, disc, y1, y2, x1, x2, side, level, y1 + 200, x2 + 200, mixed };
+}
+
+bool SmallIntegers()
+{
+    TCheck check("integers up to 500");
+    TRandom random(1);
+    for (long long i = 0; check.Continue(i, 100000, 20000); ++i) {
+        const long long a = random.Int(-500, 500);
+        const long long b = random.Int(-500, 500);
+        Arithmetic(check, a, b);
+    }
+    return check.Finish(0x91c965a9faa46e15u);
+}
+
+bool WideIntegers()
+{
+    TCheck check("32- and 64-bit integers");
+    TRandom random(2);
+    for (long long i = 0; check.Continue(i, 100000, 10000); ++i) {
+        const long long lo = -(1LL << 31);
+        const long long hi = (1LL << 31) - 1;
+        const long long a = random.Int(lo, hi);
+        const long long b = random.Int(lo, hi);
+        Arithmetic(check, a, b);
+        // Beyond 2^53 the conversion from long long itself must be exact.
+        long long wide = static_cast<long long>(random.Bits() >> 1);
+        if (random.Coin())
+            wide = -wide;
+        const long long other = random.Int(-(1LL << 40), 1LL << 40);
+        Arithmetic(check, static_cast<long double>(wide), static_cast<long double>(other));
+        check.Same("long long", SoftExtended(wide), static_cast<long double>(wide), TArgs(wide));
+        check.Same(
+            "long long *", SoftExtended(wide) * other, static_cast<long double>(wide) * other, TArgs(wide));
+    }
+    return check.Finish(0x6627462da86e9671u);
+}
+
+// The line tracer's product: a step count times a double slope, rounded to an integer.
+bool LineProducts()
+{
+    TCheck check("step times double slope");
+    TRandom random(3);
+    for (long long i = 0; check.Continue(i, 1000000, 50000); ++i) {
+        long long dx = random.Int(-8000, 8000);
+        if (dx == 0)
+            dx = 1;
+        const long long dy = random.Int(-std::llabs(dx), std::llabs(dx));
+        const double slope = static_cast<double>(dy) / static_cast<double>(dx);
+        const long long steps = random.Int(-4000, 4000);
+        const SoftExtended soft = SoftExtended(steps) * SoftExtended(slope);
+        const long double native = static_cast<long double>(steps) * static_cast<long double>(slope);
+        const TArgs operands(steps, slope);
+        check.Same("step*slope", soft, native, operands);
+        check.SameInt("RoundToEven", RoundToEven(soft), native::RoundToEven(native), operands);
+        check.Same(
+            "int*double", steps * SoftExtended(slope), steps * static_cast<long double>(slope), operands);
+    }
+    return check.Finish(0xcc5e20a2d905f802u);
+}
+
+long double RandomRegular(TRandom& random, int minExponent, int maxExponent)
+{
+    const std::uint64_t significand = random.Bits() | (std::uint64_t(1) << 63);
+    const long double x = std::ldexp(
+        static_cast<long double>(significand), static_cast<int>(random.Int(minExponent, maxExponent)) - 63);
+    return random.Coin() ? -x : x;
+}
+
+// a scaled by a small power of two, plus a little: formed in soft arithmetic so that it is the
+// same on every processor.
+long double NearlyEqual(TRandom& random, long double a)
+{
+    const SoftExtended scaled = Soft(std::ldexp(a, static_cast<int>(random.Int(-2, 2))));
+    return (scaled + Soft(RandomRegular(random, -130, -64))).ToLongDouble();
+}
+
+bool RandomSignificands()
+{
+    TCheck check("random 64-bit significands");
+    TRandom random(4);
+    for (long long i = 0; check.Continue(i, 200000, 20000); ++i) {
+        const long double a = RandomRegular(random, -70, 70);
+        // Close exponents too, where subtraction cancels; formed in soft arithmetic so that the
+        // operands are the same on every processor.
+        const long double b = random.Coin() ? RandomRegular(random, -70, 70) : NearlyEqual(random, a);
+        Arithmetic(check, a, b);
+    }
+    return check.Finish(0x1a9fa31c67e434fcu);
+}
+
+// Exact ties and their neighbours: a sum whose exact value lies half a unit from two neighbours,
+// and products of two odd 33-bit numbers, which need 65 or 66 bits.
+bool Ties()
+{
+    TCheck check("sums and products at and beside ties");
+    TRandom random(5);
+    for (long long i = 0; check.Continue(i, 200000, 20000); ++i) {
+        const long double a = RandomRegular(random, 0, 0);
+        const int exponent = std::ilogb(a);
+        const long double half = std::ldexp(1.0L, exponent - 64);
+        const long double nudge = std::ldexp(static_cast<long double>(random.Int(-3, 3)), exponent - 64 - 63);
+        Arithmetic(check, a, (random.Coin() ? half : -half) + nudge);
+
+        const auto odd
+            = [&random] { return static_cast<long long>((random.Bits() >> 31) | 1 | (1ULL << 32)); };
+        const long long p = odd();
+        const long long q = odd();
+        check.Same("odd*odd", SoftExtended(p) * q, static_cast<long double>(p) * q, TArgs(p, q));
+        check.Same("x.5", SoftExtended(p) + 0.5, p + 0.5L, TArgs(p));
+        check.SameInt(
+            "RoundToEven", RoundToEven(SoftExtended(p) / 2), native::RoundToEven(p / 2.0L), TArgs(p));
+        check.SameInt("RoundToEven", RoundToEven(SoftExtended(p + 1) / 2 - 0.5),
+            native::RoundToEven((p + 1) / 2.0L - 0.5L), TArgs(p));
+    }
+    return check.Finish(0x4d118aa568f8f401u);
+}
+
+bool SquareRoots()
+{
+    TCheck check("square roots");
+    TRandom random(6);
+    for (long long i = 0; check.Continue(i, 300000, 20000); ++i) {
+        const long long n = random.Int(1, 1LL << 31);
+        for (long long m : { n * n - 1, n * n, n * n + 1 })
+            check.Same("Sqrt", Sqrt(SoftExtended(m)), native::Sqrt(static_cast<long double>(m)), TArgs(m));
+        const long double x = std::fabs(RandomRegular(random, -100, 100));
+        check.Same("Sqrt", Sqrt(Soft(x)), native::Sqrt(x), TArgs(x));
+    }
+    return check.Finish(0xfcf7bf3ff475f5e7u);
+}
+
+// Every reachable target of the arm, through the solver's own formulas.
+bool SolverFormulas()
+{
+    TCheck check("solver formulas, every reachable target");
+    const auto softRoot = [](const SoftExtended& x) { return Sqrt(x < 0 ? -x : x); };
+    const auto nativeRoot = [](long double x) { return native::Sqrt(std::fabs(x)); };
+    for (int a = -170; a <= 170; ++a)
+        for (int b = -170; b <= 170; ++b) {
+            if (a == 0 || b == 0 || a * a + b * b <= 900 || a * a + b * b >= 28900)
+                continue;
+            const std::vector<SoftExtended> soft = SolverValues<SoftExtended>(a, b, softRoot);
+            const std::vector<long double> native = SolverValues<long double>(a, b, nativeRoot);
+            for (std::size_t i = 0; i < soft.size(); ++i)
+                check.Same("solver value #3 of target", soft[i], native[i], TArgs(a, b, static_cast<int>(i)));
+            check.SameInt("RoundToEven", RoundToEven(soft[8]), native::RoundToEven(native[8]), TArgs(a, b));
+        }
+    return check.Finish(0x34c9e4071b9fd6fdu);
+}
+
+long double Ulp(long double x)
+{
+    if (x == 0)
+        return 0;
+    return std::ldexp(1.0L, std::ilogb(x) - 63);
+}
+
+// MPFR's own results at 64 bits, which the soft type's quick binary128 path must give too.
+class TMpfr
+{
+public:
+    explicit TMpfr(const SoftExtended& x)
+    {
+        mpfr_init2(value_, 64);
+        const TBits bits = x.Bits();
+        mpfr_set_uj_2exp(value_, bits.significand, bits.exponent, MPFR_RNDN);
+        if (bits.negative)
+            mpfr_neg(value_, value_, MPFR_RNDN);
+    }
+    TMpfr(const TMpfr&) = delete;
+    TMpfr& operator=(const TMpfr&) = delete;
+    ~TMpfr() { mpfr_clear(value_); }
+    mpfr_ptr get() { return value_; }
+
+    static SoftExtended Soft(mpfr_srcptr x)
+    {
+        if (mpfr_zero_p(x))
+            return mpfr_signbit(x) ? -SoftExtended(0) : SoftExtended(0);
+        mpz_t z;
+        mpz_init(z);
+        const mpfr_exp_t exponent = mpfr_get_z_2exp(z, x);
+        std::uint64_t significand = 0;
+        mpz_export(&significand, nullptr, -1, sizeof significand, 0, 0, z);
+        const bool negative = mpz_sgn(z) < 0;
+        mpz_clear(z);
+        return SoftExtended::FromBits(negative, significand, static_cast<int>(exponent));
+    }
+
+private:
+    mpfr_t value_;
+};
+
+SoftExtended MpfrAtan2(const SoftExtended& y, const SoftExtended& x)
+{
+    TMpfr a(y);
+    TMpfr b(x);
+    mpfr_atan2(a.get(), a.get(), b.get(), MPFR_RNDN);
+    return TMpfr::Soft(a.get());
+}
+
+SoftExtended MpfrSin(const SoftExtended& x)
+{
+    TMpfr a(x);
+    mpfr_sin(a.get(), a.get(), MPFR_RNDN);
+    return TMpfr::Soft(a.get());
+}
+
+SoftExtended MpfrCos(const SoftExtended& x)
+{
+    TMpfr a(x);
+    mpfr_cos(a.get(), a.get(), MPFR_RNDN);
+    return TMpfr::Soft(a.get());
+}
+
+// The soft result is MPFR's (on every processor), and within one unit of the C library's x87
+// result, which may be one unit off.
+void Near(TCheck& check, const char* what, const SoftExtended& soft, const SoftExtended& mpfr,
+    long double native, const TArgs& operands)
+{
+    check.Hash(soft);
+    check.SameDecimal(soft);
+    if (!(soft.Bits() == mpfr.Bits()))
+        check.Fail(std::string(what) + "(" + Text(operands) + "): soft " + Text(soft.Bits()) + ", MPFR "
+            + Text(mpfr.Bits()));
+    if (!HaveX87)
+        return;
+    check.Count();
+    const long double s = soft.ToLongDouble();
+    if (s != native)
+        check.CountInexact();
+    if (std::fabs(s - native) > Ulp(native))
+        check.Fail(std::string(what) + "(" + Text(operands) + "): soft " + Text(soft.Bits()) + ", C library "
+            + Text(BitsOf(native)));
+}
+
+bool ArcTangents()
+{
+    TCheck check("atan2 within one unit");
+    for (int y = -100; y <= 100; ++y)
+        for (int x = -100; x <= 100; ++x)
+            if (x != 0 || y != 0)
+                Near(check, "Atan2", Atan2(SoftExtended(y), SoftExtended(x)),
+                    MpfrAtan2(SoftExtended(y), SoftExtended(x)), native::Atan2(y, x), TArgs(y, x));
+    TRandom random(7);
+    for (long long i = 0; check.Continue(i, 100000, 5000); ++i) {
+        const long double y = RandomRegular(random, -20, 40);
+        const long double x = RandomRegular(random, -20, 40);
+        Near(check, "Atan2", Atan2(Soft(y), Soft(x)), MpfrAtan2(Soft(y), Soft(x)), native::Atan2(y, x),
+            TArgs(y, x));
+    }
+    return check.Finish(0xbfc622e9d9b1ef35u);
+}
+
+// The arc tracer's angles a * pi / 180 for whole degrees, and random arguments.
+bool SinesAndCosines()
+{
+    TCheck check("sin and cos within one unit");
+    const SoftExtended softPi = SoftExtendedPi();
+    const long double nativePi = native::ExtendedPi();
+    TRandom random(8);
+    for (long long i = 0; check.Continue(i, 100000, 5000); ++i) {
+        // Every whole degree the arc command can step through, then far ones.
+        const long long degrees = i < 2000 ? i - 1000 : random.Int(-2000000000, 2000000000);
+        const SoftExtended soft = degrees * softPi / 180;
+        const long double native = degrees * nativePi / 180;
+        const TArgs operands(degrees);
+        check.Same("rad", soft, native, operands);
+        Near(check, "Sin", Sin(soft), MpfrSin(soft), native::Sin(native), operands);
+        Near(check, "Cos", Cos(soft), MpfrCos(soft), native::Cos(native), operands);
+        check.SameInt("Truncate", Truncate(Cos(soft) * 60 + 300),
+            native::Truncate(native::Cos(native) * 60 + 300), operands);
+    }
+    // Each seeded loop draws from its own generator: the loops run longer where there is x87.
+    TRandom arguments(12);
+    for (long long i = 0; check.Continue(i, 50000, 5000); ++i) {
+        const long double x = RandomRegular(arguments, -30, 10);
+        Near(check, "Sin", Sin(Soft(x)), MpfrSin(Soft(x)), native::Sin(x), TArgs(x));
+        Near(check, "Cos", Cos(Soft(x)), MpfrCos(Soft(x)), native::Cos(x), TArgs(x));
+    }
+    return check.Finish(0x46a4d7f2b2e6ae69u);
+}
+
+// Values exactly halfway between two 18-digit decimals, and their binary neighbours. A value
+// M * 2^-k with M odd has as many significant digits as M * 5^k, and ends in 5; with 19 of them it
+// is a tie at 18.
+bool DecimalTies()
+{
+    TCheck check("18-digit conversion at and beside ties");
+    TRandom random(9);
+    for (long long i = 0; check.Continue(i, 100000, 10000); ++i) {
+        const int k = static_cast<int>(random.Int(0, 27));
+        std::uint64_t five = 1;
+        for (int j = 0; j < k; ++j)
+            five *= 5;
+        const std::uint64_t lo = (1'000'000'000'000'000'000u + five - 1) / five;
+        const std::uint64_t hi = 10'000'000'000'000'000'000u / five - (k == 0 ? 10 : 1);
+        // M odd (k > 0) or N = 10m + 5 (k = 0), so that the 19th digit is a 5 with nothing after it.
+        std::uint64_t m = lo + random.Bits() % (hi - lo);
+        if (k == 0)
+            m = m / 10 * 10 + 5;
+        else
+            m |= 1;
+        const long double tie = std::ldexp(static_cast<long double>(m) * (random.Coin() ? 1 : -1), -k);
+        const SoftExtended exact = Soft(tie);
+        const SoftExtended unit = SoftExtended::FromBits(false, 1, exact.Bits().exponent);
+        for (const SoftExtended& x : { exact - unit, exact, exact + unit })
+            check.SameDecimal(x);
+    }
+    // Small and large magnitudes, and the angles' range.
+    TRandom magnitudes(13);
+    for (long long i = 0; check.Continue(i, 100000, 10000); ++i) {
+        check.SameDecimal(Soft(RandomRegular(magnitudes, -200, 200)));
+        check.SameDecimal(Soft(std::ldexp(RandomRegular(magnitudes, 0, 0), -55)) + 360);
+    }
+    return check.Finish(0xf3ba66324cbf2aa0u);
+}
+
+// The quick path's rounding of binary128 values: MPFR's rounding of the same value wherever it
+// answers, and no answer only within 2^12 units of a midpoint. Values are drawn around midpoints,
+// around representable values, at the top of a binade (where rounding up carries) and anywhere.
+bool QuadRounding()
+{
+    TCheck check("binary128 values rounded to 64 bits");
+    TRandom random(14);
+    mpfr_t exact;
+    mpfr_t rounded;
+    mpfr_init2(exact, 113);
+    mpfr_init2(rounded, 64);
+    mpz_t z;
+    mpz_init(z);
+    constexpr std::uint64_t half = std::uint64_t(1) << 48;
+    constexpr std::uint64_t doubt = std::uint64_t(1) << 12;
+    for (long long i = 0; check.Continue(i, 200000, 50000); ++i) {
+        const bool negative = random.Coin();
+        const std::uint64_t biased = static_cast<std::uint64_t>(random.Int(16383 - 100, 16383 + 100));
+        std::uint64_t fraction48 = random.Bits() >> 16;
+        std::uint64_t rest = random.Bits() >> 15;
+        switch (i % 4) {
+        case 0:
+            rest = half
+                + static_cast<std::uint64_t>(random.Int(-2 * static_cast<long long>(doubt), 2 * doubt));
+            break;
+        case 1:
+            rest = random.Bits() >> (64 - 14);
+            break;
+        case 2:
+            fraction48 = (std::uint64_t(1) << 48) - 1;
+            rest = (random.Bits() >> 15) | (std::uint64_t(0x7FFF) << 49);
+            break;
+        }
+        const std::uint64_t high = std::uint64_t(negative) << 63 | biased << 48 | fraction48;
+        const std::uint64_t low = (random.Bits() << 49) | (rest & ((std::uint64_t(1) << 49) - 1));
+        const std::uint64_t restBits = low & ((std::uint64_t(1) << 49) - 1);
+        const std::optional<SoftExtended> result = detail::RoundedQuad(high, low);
+        const bool inDoubt = restBits > half - doubt && restBits < half + doubt;
+        check.Hash(result ? result->Bits().significand : 0);
+        if (inDoubt != !result) {
+            check.Fail("RoundedQuad answers " + std::string(result ? "inside" : "outside") + " the doubt");
+            continue;
+        }
+        if (!result)
+            continue;
+        // The exact value: (2^112 + fraction) * 2^(biased - 16383 - 112).
+        const std::uint64_t words[2]
+            = { low, (high & ((std::uint64_t(1) << 48) - 1)) | std::uint64_t(1) << 48 };
+        mpz_import(z, 2, -1, sizeof words[0], 0, 0, words);
+        mpfr_set_z_2exp(exact, z, static_cast<mpfr_exp_t>(biased) - 16383 - 112, MPFR_RNDN);
+        if (negative)
+            mpfr_neg(exact, exact, MPFR_RNDN);
+        mpfr_set(rounded, exact, MPFR_RNDN);
+        const SoftExtended expected = TMpfr::Soft(rounded);
+        check.Count();
+        if (!(result->Bits() == expected.Bits()))
+            check.Fail("RoundedQuad(" + std::to_string(high) + ", " + std::to_string(low)
+                + "): " + Text(result->Bits()) + ", MPFR " + Text(expected.Bits()));
+    }
+    mpz_clear(z);
+    mpfr_clear(rounded);
+    mpfr_clear(exact);
+    // Zeros keep their sign; infinities, NaNs and subnormals get no answer.
+    const std::optional<SoftExtended> minusZero = detail::RoundedQuad(std::uint64_t(1) << 63, 0);
+    if (!minusZero || !minusZero->IsNegative() || !(minusZero->Bits().significand == 0))
+        check.Fail("RoundedQuad of -0");
+    for (const std::uint64_t high :
+        { std::uint64_t(0x7FFF) << 48, std::uint64_t(0x7FFF) << 48 | 1, std::uint64_t(1) })
+        if (detail::RoundedQuad(high, 0))
+            check.Fail("RoundedQuad answers for " + std::to_string(high) + ":0");
+    return check.Finish(0x079db10cf908b495u);
+}
+
+// Conversions in and out, and the constants.
+bool Conversions()
+{
+    TCheck check("conversions and constants");
+    TRandom random(10);
+    for (long long i = 0; check.Continue(i, 200000, 20000); ++i) {
+        const auto significand = static_cast<double>(random.Bits() >> 11);
+        const double d = std::ldexp(significand, static_cast<int>(random.Int(-1100, 960)));
+        const double signedD = random.Coin() ? d : -d;
+        check.Same("double", SoftExtended(signedD), signedD, TArgs(signedD));
+        const int n = static_cast<int>(random.Bits());
+        check.Same("int", SoftExtended(n), n, TArgs(n));
+        const unsigned long long u = random.Bits();
+        check.Same("unsigned long long", SoftExtended(u), static_cast<long double>(u), TArgs(u));
+        const long double x = RandomRegular(random, -60, 60);
+        if (SoftExtended::FromLongDouble(x).ToLongDouble() != x)
+            check.Fail("FromLongDouble/ToLongDouble of " + Text(TArgs(x)));
+        if (!(SoftExtended::FromBits(x < 0, BitsOf(x).significand, BitsOf(x).exponent).Bits() == BitsOf(x)))
+            check.Fail("FromBits of " + Text(TArgs(x)));
+    }
+    check.Same("pi", SoftExtendedPi(), native::ExtendedPi(), 0);
+    check.Same("pi", SoftExtendedPi(), 3.14159265358979323846264338327950288L, 0);
+    check.Same("180/3.14159265", 180 / SoftExtended::FromBits(false, 0xC90FDA9E46A7843Eu, -62),
+        180.0L / 3.14159265L, 0);
+    check.Same("-0", -SoftExtended(0), -0.0L, 0);
+    check.Same("-0.0", SoftExtended(-0.0), -0.0L, 0);
+    check.SameDecimal(SoftExtended(0));
+    check.SameDecimal(SoftExtended(-0.0));
+    return check.Finish(0x97ea2c674c11b07cu);
+}
+
+// Comparisons, with integers on either side.
+bool Comparisons()
+{
+    TCheck check("comparisons");
+    TRandom random(11);
+    for (long long i = 0; check.Continue(i, 300000, 30000); ++i) {
+        const long long a = random.Int(-5, 5);
+        const long double b
+            = random.Coin() ? static_cast<long double>(random.Int(-5, 5)) : RandomRegular(random, -3, 3);
+        const SoftExtended sa(a);
+        const SoftExtended sb = Soft(b);
+        const int soft = (sa < sb) | (sa <= sb) << 1 | (sa == sb) << 2 | (sa != sb) << 3 | (sa >= sb) << 4
+            | (sa > sb) << 5 | (sb < a) << 6 | (a < sb) << 7 | (sb == a) << 8 | (a != sb) << 9
+            | (sb >= a) << 10 | (sb > 0) << 11;
+        const int native = (a < b) | (a <= b) << 1 | (a == b) << 2 | (a != b) << 3 | (a >= b) << 4
+            | (a > b) << 5 | (b < a) << 6 | (a < b) << 7 | (b == a) << 8 | (a != b) << 9 | (b >= a) << 10
+            | (b > 0) << 11;
+        check.SameInt("comparisons", soft, HaveX87 ? native : soft, TArgs(a, b));
+    }
+    return check.Finish(0x41a0c652e39882f5u);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    printDigests = argc > 1 && std::strcmp(argv[1], "--print-digests") == 0;
+    int passed = 0;
+    int failed = 0;
+    for (bool (*stream)() :
+        { Conversions, Comparisons, SmallIntegers, WideIntegers, LineProducts, RandomSignificands, Ties,
+            SquareRoots, SolverFormulas, ArcTangents, SinesAndCosines, DecimalTies, QuadRounding })
+        (stream() ? passed : failed) += 1;
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
