@@ -24,6 +24,8 @@ struct TRun
 };
 
 std::map<QString, TRun> runs;
+// Runs that reported an error (a panel that lost text, say), with the error.
+std::map<QString, QString> failedRuns;
 
 double Nanoseconds(double value, const QString& unit)
 {
@@ -56,8 +58,10 @@ bool Load(const QString& path)
         const QJsonObject b = value.toObject();
         const QString name = BaseName(b.value(u"run_name").toString(b.value(u"name").toString()));
         const double ns = Nanoseconds(b.value(u"real_time").toDouble(), b.value(u"time_unit").toString());
-        if (b.value(u"error_occurred").toBool())
+        if (b.value(u"error_occurred").toBool()) {
+            failedRuns[name] = b.value(u"error_message").toString();
             continue;
+        }
         if (b.value(u"run_type").toString() == u"aggregate") {
             if (b.value(u"aggregate_name").toString() == u"median")
                 runs[name] = { ns, b };
@@ -300,6 +304,8 @@ int main(int argc, char** argv)
         cout << row << "\n";
     cout << "\nMachine: " << cores << " cores (nproc); times are medians over repetitions, offscreen.\n";
     cout << (allHold ? "Every target holds.\n" : "Not every target holds.\n");
+    for (const auto& [name, error] : failedRuns)
+        cout << "Failed: " << name << ": " << error << "\n";
 
     if (!out.isEmpty()) {
         QJsonObject root;
@@ -317,6 +323,6 @@ int main(int argc, char** argv)
         }
         file.write(QJsonDocument(root).toJson());
     }
-    // A missed target fails the run.
-    return allHold ? 0 : 2;
+    // A missed target fails the run, and so does a benchmark that failed its own check.
+    return allHold && failedRuns.empty() ? 0 : 2;
 }
