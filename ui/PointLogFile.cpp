@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QSaveFile>
+#include <new>
 #include <string_view>
 
 namespace twolink {
@@ -86,7 +87,9 @@ TPointLogCheck CheckPointLog(QByteArrayView text)
     return check;
 }
 
-TPointLogRead ReadPointLog(const QString& path, qint64 sizeLimit)
+namespace {
+
+TPointLogRead ReadPointLogOrThrow(const QString& path, qint64 sizeLimit)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -132,6 +135,17 @@ TPointLogRead ReadPointLog(const QString& path, qint64 sizeLimit)
     if (!lines.isEmpty() && !lines.endsWith(u'\n'))
         lines += u'\n';
     return { lines, {} };
+}
+
+} // namespace
+
+TPointLogRead ReadPointLog(const QString& path, qint64 sizeLimit)
+{
+    try {
+        return ReadPointLogOrThrow(path, sizeLimit);
+    } catch (const std::bad_alloc&) {
+        return { {}, QStringLiteral("%1 is too large to open in the memory left.").arg(Quoted(path)) };
+    }
 }
 
 QString WritePointLog(const QString& path, const QString& text)

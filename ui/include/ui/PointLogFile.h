@@ -24,9 +24,10 @@ struct TPointLogCheck
 // (ParsePointLogLine): two 32-bit integers joined by ",", nothing else.
 TPointLogCheck CheckPointLog(QByteArrayView text);
 
-// The largest file that Open Point Log reads: about two million lines, which the panel holds in a
-// few hundred megabytes.
-inline constexpr qint64 kPointLogSizeLimit = 16 * 1024 * 1024;
+// The largest file that Open Point Log reads: about thirty million lines, three times what a
+// five-minute band drag logs. Reading it takes about four times its size at the peak; the panel then
+// holds it in about its size.
+inline constexpr qint64 kPointLogSizeLimit = 256 * 1024 * 1024;
 
 // A point log read from a file: its lines, each followed by '\n', or why it could not be read.
 struct TPointLogRead
@@ -36,7 +37,8 @@ struct TPointLogRead
 };
 
 // Reads and checks the file at path. A missing file, a folder or other non-file, one larger than
-// sizeLimit, an unreadable one, a binary one and one with any bad line give an error that says which;
+// sizeLimit or than the memory left allows, an unreadable one, a binary one and one with any bad line
+// give an error that says which;
 // a bad-lines error names the first bad line and how many there are.
 TPointLogRead ReadPointLog(const QString& path, qint64 sizeLimit = kPointLogSizeLimit);
 
