@@ -2,6 +2,7 @@
 // xdotool, the panels read back through the clipboard, the drawing area through screenshots.
 // The test functions run in order against one window and build on what the earlier ones left.
 
+#include "Helpers.h"
 #include "core/PointLog.h"
 #include "kinematics/Arm.h"
 #include "tracing/Paths.h"
@@ -26,11 +27,9 @@
 #include <xcb/xcb.h>
 
 using namespace twolink;
+using namespace twolink::e2e;
 
 namespace {
-
-// Only a fault makes a step wait this long; a sanitizer build is slow to start.
-constexpr int kPatience = 15000;
 
 // The arc's 105 pauses and the drawing between them. A sanitizer build draws several times slower
 // than a release one and gets 1 ms more per point.
@@ -52,36 +51,6 @@ constexpr QRect kClear = testing::Place("Button1");
 constexpr QRect kButton2 = testing::Place("Button2");
 constexpr QRect kButton3 = testing::Place("Button3");
 constexpr QRect kButton4 = testing::Place("Button4");
-
-QString Xdotool(const QStringList& args)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), args);
-    if (!xdotool.waitForFinished(kPatience))
-        qWarning() << "xdotool" << args << "did not finish";
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
-
-// True once the process has ended of itself with status 0.
-bool Finished(QProcess& process)
-{
-    if (process.state() != QProcess::NotRunning)
-        process.waitForFinished(kPatience);
-    return process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-}
-
-// Polls until done() holds, handling events in between; false when the time is up.
-template <typename Done> bool PollFor(Done done, int timeoutMs = kPatience, int intervalMs = 10)
-{
-    const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(intervalMs);
-    }
-    return true;
-}
 
 // The test's own connection to the X server, for what xdotool cannot do, or not fast enough to
 // time a command by.

@@ -2,6 +2,7 @@
 // window of its own, and the built program the target. The pointer moves through xdotool, so the
 // drag goes through the X server's XDND protocol as one from any other program would.
 
+#include "Helpers.h"
 #include "support/Layout.h"
 
 #include <QClipboard>
@@ -22,10 +23,9 @@
 #include <memory>
 #include <optional>
 
-namespace {
+using namespace twolink::e2e;
 
-// Only a fault makes a step wait this long; a sanitizer build is slow to start.
-constexpr int kPatience = 15000;
+namespace {
 
 constexpr QPoint kDrawingArea = twolink::testing::Place("PaintBox1").topLeft();
 constexpr QRect kMemo3 = twolink::testing::Place("Memo3");
@@ -42,36 +42,6 @@ const QString kFirstDrop = QStringLiteral("120,80\n");
 QStringList Args(QPoint p)
 {
     return { QString::number(p.x()), QString::number(p.y()) };
-}
-
-QString Xdotool(const QStringList& args)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), args);
-    if (!xdotool.waitForFinished(kPatience))
-        qWarning() << "xdotool" << args << "did not finish";
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
-
-// True once the process has ended of itself with status 0.
-bool Finished(QProcess& process)
-{
-    if (process.state() != QProcess::NotRunning)
-        process.waitForFinished(kPatience);
-    return process.state() == QProcess::NotRunning && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-}
-
-// Polls until done() holds, handling events in between; false when the time is up.
-template <typename Done> bool PollFor(Done done, int timeoutMs = kPatience, int intervalMs = 10)
-{
-    const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(intervalMs);
-    }
-    return true;
 }
 
 // Starts xdotool and returns at once: the caller runs its event loop while it acts.

@@ -1,3 +1,4 @@
+#include "support/CircleTable.h"
 #include "support/MetaTypes.h"
 #include "support/Waits.h"
 #include "tracing/Tracers.h"
@@ -99,17 +100,7 @@ void TestTracers::traceArc()
 
 void TestTracers::traceCircle_data()
 {
-    QTest::addColumn<int>("radius");
-    QTest::addColumn<int>("steps");
-    QTest::addColumn<QList<QPoint>>("firstStep");
-    QTest::addColumn<QList<QPoint>>("lastStep");
-    QTest::newRow("radius 80") << 80 << 57
-                               << QList<QPoint> { { 201, 120 }, { 120, 199 }, { 199, 280 }, { 280, 201 } }
-                               << QList<QPoint> { { 257, 144 }, { 144, 143 }, { 143, 256 }, { 256, 257 } };
-    QTest::newRow("radius 1") << 1 << 1
-                              << QList<QPoint> { { 201, 200 }, { 200, 199 }, { 199, 200 }, { 200, 201 } }
-                              << QList<QPoint> { { 201, 200 }, { 200, 199 }, { 199, 200 }, { 200, 201 } };
-    QTest::newRow("radius 0") << 0 << 0 << QList<QPoint> {} << QList<QPoint> {};
+    testing::AddCircleTableRows();
 }
 
 void TestTracers::traceCircle()

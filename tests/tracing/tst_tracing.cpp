@@ -1,5 +1,6 @@
 // The traced paths' pixels as values, with no QApplication: tracing links no Qt.
 #include "core/PointLog.h"
+#include "support/CircleTable.h"
 #include "support/MetaTypes.h"
 #include "tracing/Paths.h"
 
@@ -138,17 +139,7 @@ void TestTracing::traceArcTurns()
 
 void TestTracing::traceCircle_data()
 {
-    QTest::addColumn<int>("radius");
-    QTest::addColumn<int>("steps");
-    QTest::addColumn<QList<QPoint>>("firstStep");
-    QTest::addColumn<QList<QPoint>>("lastStep");
-    QTest::newRow("radius 80") << 80 << 57
-                               << QList<QPoint> { { 201, 120 }, { 120, 199 }, { 199, 280 }, { 280, 201 } }
-                               << QList<QPoint> { { 257, 144 }, { 144, 143 }, { 143, 256 }, { 256, 257 } };
-    QTest::newRow("radius 1") << 1 << 1
-                              << QList<QPoint> { { 201, 200 }, { 200, 199 }, { 199, 200 }, { 200, 201 } }
-                              << QList<QPoint> { { 201, 200 }, { 200, 199 }, { 199, 200 }, { 200, 201 } };
-    QTest::newRow("radius 0") << 0 << 0 << QList<QPoint> {} << QList<QPoint> {};
+    testing::AddCircleTableRows();
 }
 
 void TestTracing::traceCircle()
