@@ -53,8 +53,15 @@ void TCanvas::Plot(long long x, long long y, TColor colour, TPenMode mode)
     if (mode == pmNotXor)
         colour = ~(FromQRgb(line[x]) ^ colour) & 0xFFFFFF;
     line[x] = ToQRgb(colour);
-    const QRect pixel(static_cast<int>(x), static_cast<int>(y), 1, 1);
-    changedRect_ = changedRect_.isNull() ? pixel : changedRect_.united(pixel);
+    // Grown in place: uniting rectangles took a library call for every pixel.
+    const int px = static_cast<int>(x);
+    const int py = static_cast<int>(y);
+    if (changedRect_.isNull()) {
+        changedRect_ = QRect(px, py, 1, 1);
+    } else {
+        changedRect_.setCoords(std::min(changedRect_.left(), px), std::min(changedRect_.top(), py),
+            std::max(changedRect_.right(), px), std::max(changedRect_.bottom(), py));
+    }
 }
 
 void TCanvas::MoveTo(int x, int y)
