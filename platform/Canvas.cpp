@@ -1,9 +1,10 @@
 #include "platform/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <set>
 #include <utility>
+#include <vector>
 
 namespace twolink {
 
@@ -52,8 +53,15 @@ void TCanvas::Plot(long long x, long long y, TColor colour, TPenMode mode)
     if (mode == pmNotXor)
         colour = ~(FromQRgb(line[x]) ^ colour) & 0xFFFFFF;
     line[x] = ToQRgb(colour);
-    const QRect pixel(static_cast<int>(x), static_cast<int>(y), 1, 1);
-    changedRect_ = changedRect_.isNull() ? pixel : changedRect_.united(pixel);
+    // Grown in place: uniting rectangles took a library call for every pixel.
+    const int px = static_cast<int>(x);
+    const int py = static_cast<int>(y);
+    if (changedRect_.isNull()) {
+        changedRect_ = QRect(px, py, 1, 1);
+    } else {
+        changedRect_.setCoords(std::min(changedRect_.left(), px), std::min(changedRect_.top(), py),
+            std::max(changedRect_.right(), px), std::max(changedRect_.bottom(), py));
+    }
 }
 
 void TCanvas::MoveTo(int x, int y)
@@ -108,7 +116,8 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     const double b = (y2 - y1 - 1) / 2.0;
 
     // Each pixel once: under not-xor a pixel plotted twice would cancel itself.
-    std::set<std::pair<long long, long long>> outline;
+    std::vector<std::pair<long long, long long>> outline;
+    outline.reserve(2 * static_cast<std::size_t>((x2 - x1) + (y2 - y1)));
     auto offset = [](double extent, bool halfCentre) {
         // Nearest offset of the centre's parity, doubled.
         return halfCentre ? 2 * static_cast<long long>(std::floor(extent)) + 1
@@ -118,16 +127,18 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
         const double t = a > 0 ? (u2 / 2.0) / a : 0;
         const double extent = b * std::sqrt(std::max(0.0, 1 - t * t));
         const long long v2 = offset(extent, cy2 % 2 != 0);
-        outline.insert({ (cx2 + u2) / 2, (cy2 - v2) / 2 });
-        outline.insert({ (cx2 + u2) / 2, (cy2 + v2) / 2 });
+        outline.push_back({ (cx2 + u2) / 2, (cy2 - v2) / 2 });
+        outline.push_back({ (cx2 + u2) / 2, (cy2 + v2) / 2 });
     }
     for (long long v2 = -(cy2 - 2LL * y1); v2 <= cy2 - 2LL * y1; v2 += 2) {
         const double t = b > 0 ? (v2 / 2.0) / b : 0;
         const double extent = a * std::sqrt(std::max(0.0, 1 - t * t));
         const long long u2 = offset(extent, cx2 % 2 != 0);
-        outline.insert({ (cx2 - u2) / 2, (cy2 + v2) / 2 });
-        outline.insert({ (cx2 + u2) / 2, (cy2 + v2) / 2 });
+        outline.push_back({ (cx2 - u2) / 2, (cy2 + v2) / 2 });
+        outline.push_back({ (cx2 + u2) / 2, (cy2 + v2) / 2 });
     }
+    std::sort(outline.begin(), outline.end());
+    outline.erase(std::unique(outline.begin(), outline.end()), outline.end());
     for (const auto& [x, y] : outline) {
         Plot(x, y, Pen.Color, Pen.Mode);
     }

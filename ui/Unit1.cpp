@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QResource>
 
 namespace twolink {
 
@@ -20,7 +21,12 @@ namespace {
 QFont WindowFont()
 {
     static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSansCondensed.ttf"));
+        // Registered straight from the resource's bytes where they are stored as they are: no copy.
+        const QResource resource(QStringLiteral(":/fonts/DejaVuSansCondensed.ttf"));
+        const QByteArray data = resource.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
+            : resource.uncompressedData();
+        const int id = QFontDatabase::addApplicationFontFromData(data);
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         return families.isEmpty() ? QStringLiteral("DejaVu Sans Condensed") : families.front();
     }();
