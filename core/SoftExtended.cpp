@@ -163,8 +163,69 @@ SoftExtended Cos(const SoftExtended& x) noexcept
     return SoftExtended::Compute<mpfr_cos>(x);
 }
 
+namespace detail {
+
+std::optional<TDecimal> ShortDecimal18(const SoftExtended& x) noexcept
+{
+#ifdef __SIZEOF_INT128__
+    const SoftExtended::TBits bits = x.Bits();
+    // Whole numbers from 2^63 need 10^k with k < 0; below 2^-127 the shift leaves 128 bits.
+    if (bits.significand == 0 || bits.exponent >= 0 || bits.exponent < -127)
+        return std::nullopt;
+    __extension__ typedef unsigned __int128 TWide;
+    constexpr std::uint64_t low = 100000000000000000u; // 10^17
+    constexpr std::uint64_t high = 1000000000000000000u; // 10^18
+    const int shift = -bits.exponent;
+    // floor(log10(value)), or one below it: value is in [2^(e+63), 2^(e+64)).
+    int decimal = static_cast<int>(std::floor((bits.exponent + 63) * 0.30102999566398120));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int k = 17 - decimal;
+        if (k < 0 || k > 19) // 10^19 * 2^64 < 2^128
+            return std::nullopt;
+        TWide scale = 1;
+        for (int i = 0; i < k; ++i)
+            scale *= 10;
+        const TWide product = scale * bits.significand;
+        const TWide whole = product >> shift;
+        if (whole >= high) {
+            ++decimal;
+            continue;
+        }
+        if (whole < low) {
+            --decimal;
+            continue;
+        }
+        // Exact: the remainder is compared with one half at full width, ties to even.
+        const TWide rest = product & ((TWide(1) << shift) - 1);
+        const TWide half = TWide(1) << (shift - 1);
+        std::uint64_t digits = static_cast<std::uint64_t>(whole);
+        if (rest > half || (rest == half && (digits & 1) != 0))
+            ++digits;
+        if (digits == high) {
+            digits = low;
+            ++decimal;
+        }
+        TDecimal result;
+        result.Negative = bits.negative;
+        result.Exponent = decimal;
+        for (std::size_t i = result.Digits.size(); i-- > 0;) {
+            result.Digits[i] = static_cast<int>(digits % 10);
+            digits /= 10;
+        }
+        return result;
+    }
+#else
+    (void)x;
+#endif
+    return std::nullopt;
+}
+
+} // namespace detail
+
 TDecimal Decimal18(const SoftExtended& x) noexcept
 {
+    if (const std::optional<TDecimal> fast = detail::ShortDecimal18(x))
+        return *fast;
     TDecimal result;
     result.Negative = x.IsNegative();
     const SoftExtended::TView view(x);

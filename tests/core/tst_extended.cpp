@@ -580,6 +580,51 @@ bool DecimalTies()
     return check.Finish(0xf3ba66324cbf2aa0u);
 }
 
+// The 18-digit conversion against MPFR's own, which computes it apart from the 128-bit integer
+// path: every exponent on both sides of that path's range, random significands, significands
+// with few bits set (decimal ties and near ties), and the ends of each binade.
+bool DecimalAgainstMpfr()
+{
+    TCheck check("18-digit conversion against MPFR");
+    TRandom random(15);
+    mpfr_t value;
+    mpfr_init2(value, SoftExtended::Digits);
+    for (long long i = 0; check.Continue(i, 3000000, 300000); ++i) {
+        std::uint64_t significand = random.Bits() | std::uint64_t(1) << 63;
+        switch (i % 4) {
+        case 1: // few significant bits
+            significand &= ~std::uint64_t(0) << random.Int(1, 63);
+            break;
+        case 2: // a binade's ends
+            significand = random.Coin() ? std::uint64_t(1) << 63 : ~std::uint64_t(0);
+            break;
+        default:
+            break;
+        }
+        const int exponent = static_cast<int>(random.Int(-140, 10));
+        const SoftExtended x = SoftExtended::FromBits(random.Coin(), significand, exponent);
+        const TDecimal soft = Decimal18(x);
+        check.Hash(soft);
+        check.Count();
+        mpfr_set_ui_2exp(value, 0, 0, MPFR_RNDN);
+        mpfr_set_uj_2exp(value, significand, exponent, MPFR_RNDN);
+        if (x.IsNegative())
+            mpfr_neg(value, value, MPFR_RNDN);
+        char buf[18 + 2];
+        mpfr_exp_t decimal = 0;
+        mpfr_get_str(buf, &decimal, 10, 18, value, MPFR_RNDN);
+        TDecimal reference;
+        reference.Negative = x.IsNegative();
+        for (std::size_t d = 0; d < reference.Digits.size(); ++d)
+            reference.Digits[d] = buf[d + (reference.Negative ? 1 : 0)] - '0';
+        reference.Exponent = static_cast<int>(decimal - 1);
+        if (!(soft == reference))
+            check.Fail("Decimal18(" + Text(x.Bits()) + "): soft " + Text(soft) + ", MPFR " + Text(reference));
+    }
+    mpfr_clear(value);
+    return check.Finish(0xa7be60f130a019f0u);
+}
+
 // The quick path's rounding of binary128 values: MPFR's rounding of the same value wherever it
 // answers, and no answer only within 2^12 units of a midpoint. Values are drawn around midpoints,
 // around representable values, at the top of a binade (where rounding up carries) and anywhere.
@@ -713,9 +758,9 @@ int main(int argc, char** argv)
     printDigests = argc > 1 && std::strcmp(argv[1], "--print-digests") == 0;
     int passed = 0;
     int failed = 0;
-    for (bool (*stream)() :
-        { Conversions, Comparisons, SmallIntegers, WideIntegers, LineProducts, RandomSignificands, Ties,
-            SquareRoots, SolverFormulas, ArcTangents, SinesAndCosines, DecimalTies, QuadRounding })
+    for (bool (*stream)() : { Conversions, Comparisons, SmallIntegers, WideIntegers, LineProducts,
+             RandomSignificands, Ties, SquareRoots, SolverFormulas, ArcTangents, SinesAndCosines, DecimalTies,
+             DecimalAgainstMpfr, QuadRounding })
         (stream() ? passed : failed) += 1;
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;

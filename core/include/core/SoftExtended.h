@@ -330,6 +330,11 @@ namespace detail {
 // result this way where there is one, and ask MPFR only when it returns nothing.
 std::optional<SoftExtended> RoundedQuad(std::uint64_t high, std::uint64_t low) noexcept;
 
+// Decimal18 for values from about 0.01 to 10^18 (angles, coordinates), computed exactly in 128-bit integers:
+// the significand times a power of ten, split at the binary point. Nothing outside that range, or without a
+// 128-bit integer type; Decimal18 then asks MPFR.
+std::optional<TDecimal> ShortDecimal18(const SoftExtended& x) noexcept;
+
 } // namespace detail
 
 // pi rounded to a 64-bit significand, as the x87 FLDPI instruction loads it.
