@@ -1,5 +1,7 @@
 #include "core/SoftExtended.h"
 
+#include "core/DoubleWord.h"
+
 #include <bit>
 #include <cassert>
 #include <cfloat>
@@ -59,9 +61,66 @@ std::optional<SoftExtended> RoundedQuad(std::uint64_t high, std::uint64_t low) n
     return SoftExtended::FromBits(negative, leading, exponent);
 }
 
+std::optional<SoftExtended> RoundedDoubleWord(double hi, double lo) noexcept
+{
+    if (!std::isnormal(hi) || !std::isfinite(lo))
+        return std::nullopt;
+    const bool negative = hi < 0;
+    if (negative) {
+        hi = -hi;
+        lo = -lo;
+    }
+    int exponent = std::ilogb(hi); // hi is in [2^exponent, 2^(exponent + 1))
+    if (exponent < -960 || exponent > 63)
+        return std::nullopt;
+    // Scaled up by the same power of two, both exactly: hi to a whole number in [2^63, 2^64) and a
+    // multiple of 2^11, lo to at most 2^10 either way.
+    const auto leading = static_cast<std::uint64_t>(std::ldexp(hi, 63 - exponent));
+    const double rest = std::ldexp(lo, 63 - exponent);
+    if (!(std::fabs(rest) <= 1024))
+        return std::nullopt;
+    const double whole = std::floor(rest);
+    double fraction = rest - whole; // exact, in [0, 1)
+    std::uint64_t significand = leading + static_cast<std::uint64_t>(static_cast<std::int64_t>(whole));
+    constexpr std::uint64_t top = std::uint64_t(1) << 63;
+    if (significand < top) {
+        // hi was a power of two and lo negative: the value lies in the binade below.
+        const double twice = 2 * fraction;
+        const double bit = std::floor(twice);
+        significand = 2 * significand + static_cast<std::uint64_t>(bit);
+        fraction = twice - bit;
+        --exponent;
+    }
+    constexpr double doubt = 0x1p-12;
+    if (std::fabs(fraction - 0.5) < doubt)
+        return std::nullopt;
+    if (fraction > 0.5 && ++significand == 0) {
+        significand = top;
+        ++exponent;
+    }
+    return SoftExtended::FromBits(negative, significand, exponent - 63);
+}
+
 } // namespace detail
 
 namespace {
+
+// Exact, for values from 2^-400 to 2^400 in size; nothing for others.
+std::optional<doubleword::TDoubleWord> DoubleWord(const SoftExtended& x)
+{
+    if (!x.IsFinite())
+        return std::nullopt;
+    const SoftExtended::TBits bits = x.Bits();
+    if (bits.significand == 0 || bits.exponent < -463 || bits.exponent > 336)
+        return std::nullopt;
+    constexpr std::uint64_t low = (std::uint64_t(1) << 11) - 1;
+    const double hi = std::ldexp(static_cast<double>(bits.significand & ~low), bits.exponent);
+    const double lo = std::ldexp(static_cast<double>(bits.significand & low), bits.exponent);
+    // Renormalised, exactly, so that lo is at most half a unit of hi.
+    const double sum = hi + lo;
+    const doubleword::TDoubleWord word { sum, lo - (sum - hi) };
+    return bits.negative ? doubleword::TDoubleWord { -word.Hi, -word.Lo } : word;
+}
 
 #if LDBL_MANT_DIG == 113
 #define TWOLINK_QUAD_FUNCTIONS 1
@@ -135,6 +194,14 @@ bool QuadRange(const SoftExtended& x)
 
 SoftExtended Atan2(const SoftExtended& y, const SoftExtended& x) noexcept
 {
+    // Double words are the fastest way there (the arm takes two angles a move); the quad library
+    // and then MPFR answer what they leave in doubt.
+    if (const auto wy = DoubleWord(y))
+        if (const auto wx = DoubleWord(x)) {
+            const doubleword::TDoubleWord angle = doubleword::Atan2(*wy, *wx);
+            if (const std::optional<SoftExtended> result = detail::RoundedDoubleWord(angle.Hi, angle.Lo))
+                return *result;
+        }
 #ifdef TWOLINK_QUAD_FUNCTIONS
     if (QuadRange(y) && QuadRange(x))
         if (const std::optional<SoftExtended> result = Rounded(QuadAtan2(Quad(y), Quad(x))))

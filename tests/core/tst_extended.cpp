@@ -7,9 +7,13 @@
 //
 // A plain program rather than a Qt Test, so that it also runs where Qt is not built (a cross build
 // run under emulation). Usage: tst_extended [--print-digests]
+#include "core/DoubleWord.h"
 #include "core/NativeExtended.h"
 #include "core/SoftExtended.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -19,6 +23,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -698,6 +703,200 @@ bool QuadRounding()
     return check.Finish(0x079db10cf908b495u);
 }
 
+// The table Atan2's double words start from, against MPFR; then Atan2 itself, which promises a
+// relative error below 2^-80 (RoundedDoubleWord's doubt relies on it). The arguments are drawn
+// where the reckoning is tightest: beside the table's midpoints (|d| near 1/256), near its first
+// steps (the smallest atan(c)), near 1 and the diagonal (the reflections), and tiny ratios; and
+// the arm's own whole-number vectors.
+bool DoubleWordArcTangents()
+{
+    using doubleword::TDoubleWord;
+    TCheck check("atan2 in double words");
+    mpfr_t exact;
+    mpfr_t a;
+    mpfr_t b;
+    mpfr_inits2(300, exact, a, b, static_cast<mpfr_ptr>(nullptr));
+    const auto setWord = [](mpfr_t to, TDoubleWord w) {
+        mpfr_set_d(to, w.Hi, MPFR_RNDN);
+        mpfr_add_d(to, to, w.Lo, MPFR_RNDN);
+    };
+    for (std::size_t i = 0; i < doubleword::ArcTangentTable.size(); ++i) {
+        mpfr_set_ui(exact, static_cast<unsigned long>(i), MPFR_RNDN);
+        mpfr_div_ui(exact, exact, 128, MPFR_RNDN);
+        mpfr_atan(exact, exact, MPFR_RNDN);
+        const double hi = mpfr_get_d(exact, MPFR_RNDN);
+        mpfr_sub_d(a, exact, hi, MPFR_RNDN);
+        const double lo = mpfr_get_d(a, MPFR_RNDN);
+        const TDoubleWord entry = doubleword::ArcTangentTable[i];
+        check.Count();
+        if (entry.Hi != hi || entry.Lo != lo) {
+            char buf[128];
+            std::snprintf(buf, sizeof buf, "table entry %zu is { %a, %a }, MPFR gives { %a, %a }", i, entry.Hi,
+                entry.Lo, hi, lo);
+            check.Fail(buf);
+        }
+    }
+    // A random double word near `value`: its 106 bits are all in play.
+    TRandom random(15);
+    const auto word = [&random](double value) {
+        const double hi = value * (1 + std::ldexp(static_cast<double>(random.Bits() >> 12), -60));
+        const double lo = std::ldexp(hi, -54) * (static_cast<double>(random.Bits() >> 11) * 0x1p-53 * 2 - 1);
+        const double sum = hi + lo;
+        return TDoubleWord { sum, lo - (sum - hi) };
+    };
+    double worst = 0;
+    const auto measure = [&](TDoubleWord y, TDoubleWord x) {
+        const TDoubleWord angle = doubleword::Atan2(y, x);
+        check.Hash(std::bit_cast<std::uint64_t>(angle.Hi));
+        check.Hash(std::bit_cast<std::uint64_t>(angle.Lo));
+        check.Count();
+        setWord(a, y);
+        setWord(b, x);
+        mpfr_atan2(exact, a, b, MPFR_RNDN);
+        setWord(a, angle);
+        mpfr_sub(a, a, exact, MPFR_RNDN);
+        mpfr_div(a, a, exact, MPFR_RNDN);
+        const double error = std::fabs(mpfr_get_d(a, MPFR_RNDN));
+        worst = std::max(worst, error);
+        if (!(error < 0x1p-80) || !(std::fabs(angle.Lo) <= std::ldexp(std::fabs(angle.Hi), -53))) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "Atan2({ %a, %a }, { %a, %a }) = { %a, %a }, relative error %g", y.Hi,
+                y.Lo, x.Hi, x.Lo, angle.Hi, angle.Lo, error);
+            check.Fail(buf);
+        }
+    };
+    for (int y = -60; y <= 60; ++y)
+        for (int x = -60; x <= 60; ++x)
+            if (x != 0 && y != 0)
+                measure({ double(y), 0 }, { double(x), 0 });
+    for (long long i = 0; i < 200000; ++i) {
+        double ratio = 0;
+        switch (i % 5) {
+        case 0: // beside a midpoint between table steps
+            ratio = (static_cast<double>(random.Int(0, 127)) + 0.5) / 128;
+            ratio += std::ldexp(static_cast<double>(random.Int(-1000, 1000)), -70);
+            break;
+        case 1: // the first steps
+            ratio = std::ldexp(static_cast<double>(random.Bits() >> 11), -53) * 3 / 128;
+            break;
+        case 2: { // near the diagonal
+            const auto scale = static_cast<int>(random.Int(-110, -53));
+            ratio = 1 - std::ldexp(static_cast<double>(random.Bits() >> 11), scale);
+            break;
+        }
+        case 3: { // tiny
+            const auto scale = static_cast<int>(random.Int(-300, -8));
+            ratio = std::ldexp(1 + static_cast<double>(random.Bits() >> 11) * 0x1p-53, scale);
+            break;
+        }
+        default:
+            ratio = static_cast<double>(random.Bits() >> 11) * 0x1p-53;
+            break;
+        }
+        const auto scale = static_cast<int>(random.Int(-90, 90));
+        const double x = std::ldexp(1 + static_cast<double>(random.Bits() >> 11) * 0x1p-53, scale);
+        TDoubleWord wy = word(std::fmax(ratio, 0x1p-400) * x);
+        TDoubleWord wx = word(x);
+        if (random.Coin())
+            std::swap(wy, wx);
+        if (random.Coin())
+            wy = { -wy.Hi, -wy.Lo };
+        if (random.Coin())
+            wx = { -wx.Hi, -wx.Lo };
+        measure(wy, wx);
+    }
+    mpfr_clears(exact, a, b, static_cast<mpfr_ptr>(nullptr));
+    std::printf("  largest relative error of atan2 in double words: 2^%.1f\n", std::log2(worst));
+    return check.Finish(0xdc74cfd43dccde88u);
+}
+
+// Double words rounded to 64 bits: MPFR's rounding wherever there is an answer, and no answer
+// exactly within 2^-12 units of a midpoint. Drawn around midpoints, at powers of two with the low
+// word negative (the binade below), where rounding up carries, and anywhere.
+bool DoubleWordRounding()
+{
+    TCheck check("double words rounded to 64 bits");
+    TRandom random(16);
+    mpfr_t exact;
+    mpfr_t down;
+    mpfr_t up;
+    mpfr_t distance;
+    mpfr_init2(exact, 200);
+    mpfr_init2(down, 64);
+    mpfr_init2(up, 64);
+    mpfr_init2(distance, 200);
+    for (long long i = 0; i < 300000; ++i) {
+        const int exponent = static_cast<int>(random.Int(-200, 60));
+        double hi = std::ldexp(1 + static_cast<double>(random.Bits() >> 12) * 0x1p-52, exponent);
+        // lo in units of 2^(exponent - 63), the last place of 64 bits: at most 2^10 of them.
+        double units = static_cast<double>(random.Int(-1024, 1023));
+        units += static_cast<double>(random.Bits() >> 11) * 0x1p-53;
+        switch (i % 4) {
+        case 0:
+            units = std::floor(units) + 0.5 + std::ldexp(static_cast<double>(random.Int(-64, 64)), -16);
+            break;
+        case 1:
+            hi = std::ldexp(1.0, exponent);
+            units = -std::fabs(units) / 2;
+            break;
+        case 2:
+            hi = std::ldexp(2 - 0x1p-52, exponent);
+            units = 1023 + static_cast<double>(random.Bits() >> 11) * 0x1p-53;
+            break;
+        default:
+            break;
+        }
+        double lo = std::ldexp(units, exponent - 63);
+        if (random.Coin()) {
+            hi = -hi;
+            lo = -lo;
+        }
+        const std::optional<SoftExtended> result = detail::RoundedDoubleWord(hi, lo);
+        check.Hash(result ? result->Bits().significand : 0);
+        check.Count();
+        mpfr_set_d(exact, hi, MPFR_RNDN);
+        mpfr_add_d(exact, exact, lo, MPFR_RNDN);
+        mpfr_set(down, exact, MPFR_RNDZ);
+        mpfr_set(up, exact, MPFR_RNDA);
+        bool inDoubt = false;
+        if (!mpfr_equal_p(down, up)) {
+            // |exact - midpoint| in units of the last place.
+            mpfr_add(distance, down, up, MPFR_RNDN);
+            mpfr_div_2ui(distance, distance, 1, MPFR_RNDN);
+            mpfr_sub(distance, exact, distance, MPFR_RNDN);
+            mpfr_abs(distance, distance, MPFR_RNDN);
+            mpfr_sub(up, up, down, MPFR_RNDN);
+            mpfr_abs(up, up, MPFR_RNDN);
+            mpfr_div(distance, distance, up, MPFR_RNDN);
+            inDoubt = mpfr_cmp_d(distance, 0x1p-12) < 0;
+        }
+        if (inDoubt != !result) {
+            char buf[128];
+            std::snprintf(buf, sizeof buf, "RoundedDoubleWord(%a, %a) answers %s the doubt", hi, lo,
+                result ? "inside" : "outside");
+            check.Fail(buf);
+            continue;
+        }
+        if (!result)
+            continue;
+        mpfr_set(down, exact, MPFR_RNDN);
+        const SoftExtended expected = TMpfr::Soft(down);
+        if (!(result->Bits() == expected.Bits())) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "RoundedDoubleWord(%a, %a): %s, MPFR %s", hi, lo,
+                Text(result->Bits()).c_str(), Text(expected.Bits()).c_str());
+            check.Fail(buf);
+        }
+    }
+    mpfr_clears(exact, down, up, distance, static_cast<mpfr_ptr>(nullptr));
+    // Nothing for zeros, subnormals, infinities, NaNs, a low word too big, or sizes out of range.
+    for (const auto& [hi, lo] : { std::pair { 0.0, 0.0 }, { 0x1p-1074, 0.0 }, { INFINITY, 0.0 }, { 1.0, NAN },
+             { 1.0, 0x1p-52 }, { 0x1p64, 0.0 }, { 0x1p-961, 0.0 } })
+        if (detail::RoundedDoubleWord(hi, lo))
+            check.Fail("RoundedDoubleWord answers for " + std::to_string(hi) + " + " + std::to_string(lo));
+    return check.Finish(0xfab7e11cd213ccfcu);
+}
+
 // Conversions in and out, and the constants.
 bool Conversions()
 {
@@ -760,7 +959,7 @@ int main(int argc, char** argv)
     int failed = 0;
     for (bool (*stream)() : { Conversions, Comparisons, SmallIntegers, WideIntegers, LineProducts,
              RandomSignificands, Ties, SquareRoots, SolverFormulas, ArcTangents, SinesAndCosines, DecimalTies,
-             DecimalAgainstMpfr, QuadRounding })
+             DecimalAgainstMpfr, QuadRounding, DoubleWordArcTangents, DoubleWordRounding })
         (stream() ? passed : failed) += 1;
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;

@@ -330,6 +330,12 @@ namespace detail {
 // result this way where there is one, and ask MPFR only when it returns nothing.
 std::optional<SoftExtended> RoundedQuad(std::uint64_t high, std::uint64_t low) noexcept;
 
+// The double word hi + lo rounded to nearest even at 64 bits, when an error of up to 2^-12 units in
+// that last place could not change the rounding; nothing otherwise, and nothing unless hi is from
+// 2^-960 to 2^64 in size and lo within half a unit of hi's last place. Atan2 takes its double-word
+// result this way (core/DoubleWord.h).
+std::optional<SoftExtended> RoundedDoubleWord(double hi, double lo) noexcept;
+
 // Decimal18 for values from about 0.01 to 10^18 (angles, coordinates), computed exactly in 128-bit integers:
 // the significand times a power of ten, split at the binary point. Nothing outside that range, or without a
 // 128-bit integer type; Decimal18 then asks MPFR.
