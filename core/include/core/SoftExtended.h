@@ -213,8 +213,9 @@ public:
 
     friend SoftExtended Sqrt(const SoftExtended& x) noexcept { return Compute<mpfr_sqrt>(x); }
     // The functions below are correctly rounded: within half a unit of the 64-bit significand.
-    // Where a binary128 type and its library are at hand (long double on AArch64, libquadmath
-    // with GCC on x86), they compute and MPFR decides only the rare results too close to call.
+    // Atan2 is first computed in double words (core/DoubleWord.h). Where a binary128 type and its
+    // library are at hand (long double on AArch64, libquadmath with GCC on x86), they compute
+    // next, and MPFR decides only the rare results too close to call.
     friend SoftExtended Atan2(const SoftExtended& y, const SoftExtended& x) noexcept;
     friend SoftExtended Sin(const SoftExtended& x) noexcept;
     friend SoftExtended Cos(const SoftExtended& x) noexcept;
