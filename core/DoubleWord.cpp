@@ -217,7 +217,7 @@ bool Greater(TDoubleWord a, TDoubleWord b)
 
 constexpr TDoubleWord Third { 0x1.5555555555555p-2, 0x1.5555555555555p-56 };
 constexpr TDoubleWord HalfPi { 0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54 };
-constexpr TDoubleWord Pi { 0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53 };
+constexpr TDoubleWord Pi { 2 * HalfPi.Hi, 2 * HalfPi.Lo };
 
 // atan(t) for t in [0, 1]: atan(c) from the table for the nearest c = i / 128, plus atan(d) for
 // d = (t - c) / (1 + t c), |d| <= 1/256, by its series.
@@ -251,6 +251,15 @@ TDoubleWord ArcTangent(TDoubleWord t)
 
 } // namespace
 
+TDoubleWord FromSignificand(bool negative, std::uint64_t significand, int exponent) noexcept
+{
+    // The top 53 bits and the last 11, each exact as a double, then renormalised exactly.
+    constexpr std::uint64_t low = (std::uint64_t(1) << 11) - 1;
+    const TDoubleWord word = FastTwoSum(std::ldexp(static_cast<double>(significand & ~low), exponent),
+        std::ldexp(static_cast<double>(significand & low), exponent));
+    return negative ? Negated(word) : word;
+}
+
 // The reflections subtract an angle from a constant at least twice its size, so they keep its
 // relative error (plus 3u^2 each).
 TDoubleWord Atan2(TDoubleWord y, TDoubleWord x) noexcept
@@ -262,7 +271,7 @@ TDoubleWord Atan2(TDoubleWord y, TDoubleWord x) noexcept
     if (negativeX)
         x = Negated(x);
     const bool steep = Greater(y, x);
-    TDoubleWord angle = steep ? ArcTangent(Divide(x, y)) : ArcTangent(Divide(y, x));
+    TDoubleWord angle = ArcTangent(steep ? Divide(x, y) : Divide(y, x));
     if (steep)
         angle = Add(HalfPi, Negated(angle));
     if (negativeX)

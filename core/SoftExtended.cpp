@@ -113,13 +113,7 @@ std::optional<doubleword::TDoubleWord> DoubleWord(const SoftExtended& x)
     const SoftExtended::TBits bits = x.Bits();
     if (bits.significand == 0 || bits.exponent < -463 || bits.exponent > 336)
         return std::nullopt;
-    constexpr std::uint64_t low = (std::uint64_t(1) << 11) - 1;
-    const double hi = std::ldexp(static_cast<double>(bits.significand & ~low), bits.exponent);
-    const double lo = std::ldexp(static_cast<double>(bits.significand & low), bits.exponent);
-    // Renormalised, exactly, so that lo is at most half a unit of hi.
-    const double sum = hi + lo;
-    const doubleword::TDoubleWord word { sum, lo - (sum - hi) };
-    return bits.negative ? doubleword::TDoubleWord { -word.Hi, -word.Lo } : word;
+    return doubleword::FromSignificand(bits.negative, bits.significand, bits.exponent);
 }
 
 #if LDBL_MANT_DIG == 113

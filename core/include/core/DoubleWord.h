@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace twolink::doubleword {
 
@@ -11,6 +12,9 @@ struct TDoubleWord
     double Hi = 0;
     double Lo = 0;
 };
+
+// +-significand * 2^exponent, exactly. ASSUMPTION: the value and its last bit are normal doubles.
+TDoubleWord FromSignificand(bool negative, std::uint64_t significand, int exponent) noexcept;
 
 // atan2(y, x) with a relative error below 2^-80 (DoubleWord.cpp has the reckoning), for finite,
 // nonzero y and x from 2^-400 to 2^400 in size. The soft extended type rounds it to 64 bits where
