@@ -24,26 +24,29 @@ std::string PointLogLine(long long x, long long y)
     return line;
 }
 
-void SplitFields(std::string_view text, char delimiter, std::vector<std::string_view>& list)
+bool SplitFields(std::string_view text, char delimiter, std::vector<std::string_view>& list, std::size_t maxFields)
 {
     list.clear();
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == delimiter) {
+            if (list.size() == maxFields)
+                return false;
             list.push_back(text.substr(start, i - start));
             start = i + 1;
         }
     }
+    return true;
 }
 
 std::optional<TPoint> ParsePointLogLine(std::string_view line)
 {
-    std::vector<std::string_view> fields;
-    SplitFields(line, ',', fields);
-    if (fields.size() != 2)
+    // Found in place: a line of commas must cost no more to refuse than any other line.
+    const std::size_t comma = line.find(',');
+    if (comma == std::string_view::npos || line.find(',', comma + 1) != std::string_view::npos)
         return std::nullopt;
-    const std::optional<std::int32_t> y = TextToInt(fields[1]);
-    const std::optional<std::int32_t> x = TextToInt(fields[0]);
+    const std::optional<std::int32_t> y = TextToInt(line.substr(comma + 1));
+    const std::optional<std::int32_t> x = TextToInt(line.substr(0, comma));
     if (!x || !y)
         return std::nullopt;
     return TPoint { *x, *y };

@@ -3,7 +3,10 @@
 #include "core/PointLog.h"
 
 #include <QtTest>
+#include <atomic>
 #include <clocale>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,12 +15,31 @@ using namespace twolink;
 
 namespace {
 
+// Every allocation of the process, so that a check can tell what a call allocated.
+std::atomic<long long> gAllocations { 0 };
+
 QString Q(const std::string& s)
 {
     return QString::fromStdString(s);
 }
 
 } // namespace
+
+void* operator new(std::size_t size)
+{
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 class TestCore : public QObject
 {
@@ -34,6 +56,8 @@ private slots:
     void pointLogLine();
     void parsePointLogLine_data();
     void parsePointLogLine();
+    void parsePointLogLineAllocatesNothing_data();
+    void parsePointLogLineAllocatesNothing();
 };
 
 void TestCore::angleText_data()
@@ -125,21 +149,32 @@ void TestCore::splitFields_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("fields");
-    QTest::newRow("log line") << "276,134" << QStringList { "276", "134" };
-    QTest::newRow("negative") << "-3,150" << QStringList { "-3", "150" };
-    QTest::newRow("three fields") << "1,2,3" << QStringList { "1", "2", "3" };
-    QTest::newRow("no delimiter") << "12" << QStringList { "12" };
-    QTest::newRow("empty fields kept") << ",5," << QStringList { "", "5", "" };
-    QTest::newRow("empty text") << "" << QStringList { "" };
+    QTest::addColumn<int>("maxFields"); // -1: no limit
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("log line") << "276,134" << QStringList { "276", "134" } << -1 << true;
+    QTest::newRow("negative") << "-3,150" << QStringList { "-3", "150" } << -1 << true;
+    QTest::newRow("three fields") << "1,2,3" << QStringList { "1", "2", "3" } << -1 << true;
+    QTest::newRow("no delimiter") << "12" << QStringList { "12" } << -1 << true;
+    QTest::newRow("empty fields kept") << ",5," << QStringList { "", "5", "" } << -1 << true;
+    QTest::newRow("empty text") << "" << QStringList { "" } << -1 << true;
+    QTest::newRow("as many as allowed") << "1,2" << QStringList { "1", "2" } << 2 << true;
+    QTest::newRow("one too many") << "1,2,3" << QStringList { "1", "2" } << 2 << false;
+    QTest::newRow("commas beyond the limit") << QString(1000, u',') << QStringList { "", "", "" } << 3 << false;
+    QTest::newRow("no field allowed") << "" << QStringList {} << 0 << false;
 }
 
 void TestCore::splitFields()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, fields);
+    QFETCH(int, maxFields);
+    QFETCH(bool, whole);
     const std::string utf8 = text.toStdString();
     std::vector<std::string_view> list { "left over" };
-    SplitFields(utf8, ',', list);
+    if (maxFields < 0)
+        QVERIFY(SplitFields(utf8, ',', list));
+    else
+        QCOMPARE(SplitFields(utf8, ',', list, std::size_t(maxFields)), whole);
     QStringList got;
     for (std::string_view field : list)
         got << QString::fromUtf8(field.data(), qsizetype(field.size()));
@@ -186,6 +221,10 @@ void TestCore::parsePointLogLine_data()
     QTest::newRow("carriage return left on") << "300,200\r" << false << 0 << 0;
     QTest::newRow("trailing text") << "300,200x" << false << 0 << 0;
     QTest::newRow("beyond 32 bits") << "99999999999,200" << false << 0 << 0;
+    QTest::newRow("comma first") << ",200" << false << 0 << 0;
+    QTest::newRow("comma last") << "300," << false << 0 << 0;
+    QTest::newRow("two commas") << "300,,200" << false << 0 << 0;
+    QTest::newRow("only commas") << QString(4096, u',') << false << 0 << 0;
 }
 
 void TestCore::parsePointLogLine()
@@ -201,6 +240,26 @@ void TestCore::parsePointLogLine()
     // What is written reads back as the same point.
     if (valid)
         QCOMPARE(ParsePointLogLine(PointLogLine(x, y)), point);
+}
+
+// A line is refused or read in place, whatever its shape: a line of commas once cost a field each.
+void TestCore::parsePointLogLineAllocatesNothing_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("point") << QByteArray("-2147483648,2147483647");
+    QTest::newRow("commas") << QByteArray(1 << 20, ',');
+    QTest::newRow("digits and commas") << QByteArray("1,").repeated(1 << 19);
+    QTest::newRow("long number") << QByteArray(1 << 20, '7') + ",1";
+}
+
+void TestCore::parsePointLogLineAllocatesNothing()
+{
+    QFETCH(QByteArray, line);
+    const std::string_view view(line.constData(), std::size_t(line.size()));
+    const long long before = gAllocations;
+    const bool parsed = ParsePointLogLine(view).has_value();
+    QCOMPARE(gAllocations - before, 0LL);
+    QCOMPARE(parsed, line.size() < 30);
 }
 
 QTEST_APPLESS_MAIN(TestCore)

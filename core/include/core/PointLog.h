@@ -5,6 +5,8 @@
 
 #include "core/Types.h"
 
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +20,11 @@ void AppendPointLogLine(std::string& out, long long x, long long y);
 std::string PointLogLine(long long x, long long y);
 
 // Empties list and fills it with the fields of text split at every delimiter: n delimiters give
-// n + 1 fields, empty ones included.
-void SplitFields(std::string_view text, char delimiter, std::vector<std::string_view>& list);
+// n + 1 fields, empty ones included. Returns false once text proves to have more than maxFields,
+// with list holding the first maxFields: what a caller expecting a few fields refuses costs it no
+// more than those.
+bool SplitFields(std::string_view text, char delimiter, std::vector<std::string_view>& list,
+    std::size_t maxFields = std::numeric_limits<std::size_t>::max());
 
 // The point a line stands for; no value unless the line is exactly two 32-bit integers joined by
 // ",". The y field is converted first, as the replay always has.
