@@ -79,8 +79,14 @@ std::optional<SoftExtended> RoundedDoubleWord(double hi, double lo) noexcept
     const double rest = std::ldexp(lo, 63 - exponent);
     if (!(std::fabs(rest) <= 1024))
         return std::nullopt;
-    const double whole = std::floor(rest);
-    double fraction = rest - whole; // exact, in [0, 1)
+    double whole = std::floor(rest);
+    // Exact, in [0, 1), except that a rest just below zero, smaller than 2^-53, rounds it to 1: the
+    // value then lies that hair below the whole number above, which is what it rounds to.
+    double fraction = rest - whole;
+    if (fraction == 1) {
+        whole += 1;
+        fraction = 0;
+    }
     std::uint64_t significand = leading + static_cast<std::uint64_t>(static_cast<std::int64_t>(whole));
     constexpr std::uint64_t top = std::uint64_t(1) << 63;
     if (significand < top) {

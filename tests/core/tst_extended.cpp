@@ -950,6 +950,50 @@ bool Comparisons()
     return check.Finish(0x41a0c652e39882f5u);
 }
 
+// Where the type's shortcuts meet the ends of their ranges: arc tangents of y/x = +-2^-k, whose
+// double-word result lies a hair below a power of two, and the sign of a zero from an integer operand,
+// which x87 converts to +0 before it adds, subtracts, multiplies or divides.
+bool Edges()
+{
+    TCheck check("powers of two and signed zeros");
+    for (int k = 1; k <= 400; ++k)
+        for (const int scale : { 0, -200, 7, 300 })
+            for (const bool negative : { false, true }) {
+                const SoftExtended y = SoftExtended::FromBits(negative, std::uint64_t(1) << 63, scale - k - 63);
+                const SoftExtended x = SoftExtended::FromBits(k % 3 == 0, std::uint64_t(1) << 63, scale - 63);
+                Near(check, "Atan2", Atan2(y, x), MpfrAtan2(y, x),
+                    native::Atan2(y.ToLongDouble(), x.ToLongDouble()), TArgs(y.ToLongDouble(), x.ToLongDouble()));
+                Near(check, "Atan2", Atan2(x, y), MpfrAtan2(x, y),
+                    native::Atan2(x.ToLongDouble(), y.ToLongDouble()), TArgs(x.ToLongDouble(), y.ToLongDouble()));
+            }
+    const SoftExtended zero(0);
+    const SoftExtended minusZero = -zero;
+    for (long long i : { 0LL, 1LL, -1LL, 3LL, -3LL, 1LL << 40, -(1LL << 62), 2147483647LL })
+        for (const bool negativeZero : { false, true }) {
+            const SoftExtended s(i);
+            const long double n = static_cast<long double>(i);
+            const SoftExtended z = negativeZero ? minusZero : zero;
+            const long double nz = negativeZero ? -0.0L : 0.0L;
+            check.Same("i - x", i - s, i - n, TArgs(n));
+            check.Same("x - i", s - i, n - i, TArgs(n));
+            check.Same("-i + x", -i + s, -i + n, TArgs(n));
+            check.Same("x + -i", s + -i, n + -i, TArgs(n));
+            check.Same("int - x", static_cast<int>(i % 1000) - SoftExtended(i % 1000),
+                static_cast<int>(i % 1000) - static_cast<long double>(i % 1000), TArgs(n));
+            check.Same("0 - z", 0 - z, 0 - nz, TArgs(nz));
+            check.Same("z + 0", z + 0, nz + 0, TArgs(nz));
+            check.Same("0 + z", 0 + z, 0 + nz, TArgs(nz));
+            check.Same("z - 0", z - 0, nz - 0, TArgs(nz));
+            check.Same("z * i", z * i, nz * i, TArgs(nz, n));
+            check.Same("i * z", i * z, i * nz, TArgs(n, nz));
+            if (i != 0) {
+                check.Same("z / i", z / i, nz / i, TArgs(nz, n));
+                check.Same("0 / x", 0 / (negativeZero ? -s : s), 0 / (negativeZero ? -n : n), TArgs(n));
+            }
+        }
+    return check.Finish(0x4e9d52353f996355u);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -959,7 +1003,7 @@ int main(int argc, char** argv)
     int failed = 0;
     for (bool (*stream)() : { Conversions, Comparisons, SmallIntegers, WideIntegers, LineProducts,
              RandomSignificands, Ties, SquareRoots, SolverFormulas, ArcTangents, SinesAndCosines, DecimalTies,
-             DecimalAgainstMpfr, QuadRounding, DoubleWordArcTangents, DoubleWordRounding })
+             DecimalAgainstMpfr, QuadRounding, DoubleWordArcTangents, DoubleWordRounding, Edges })
         (stream() ? passed : failed) += 1;
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;

@@ -126,56 +126,39 @@ public:
         return Compute<mpfr_div>(a, b);
     }
 
-    // Integer operands go to MPFR as they are, which rounds the same exact result once.
+    // An integer operand is converted first, exactly, as x87's integer instructions do: MPFR's own
+    // integer forms take an integer zero as unsigned and give -0 where x87 gives +0 (0 - +0, -3 - -3).
     template <std::integral I> friend SoftExtended operator+(const SoftExtended& a, I b) noexcept
     {
-        if constexpr (FitsLong<I>)
-            return Compute<mpfr_add_si>(a, static_cast<long>(b));
-        else
-            return a + SoftExtended(b);
+        return a + SoftExtended(b);
     }
     template <std::integral I> friend SoftExtended operator+(I a, const SoftExtended& b) noexcept
     {
-        return b + a;
+        return SoftExtended(a) + b;
     }
     template <std::integral I> friend SoftExtended operator-(const SoftExtended& a, I b) noexcept
     {
-        if constexpr (FitsLong<I>)
-            return Compute<mpfr_sub_si>(a, static_cast<long>(b));
-        else
-            return a - SoftExtended(b);
+        return a - SoftExtended(b);
     }
     template <std::integral I> friend SoftExtended operator-(I a, const SoftExtended& b) noexcept
     {
-        if constexpr (FitsLong<I>)
-            return Compute<mpfr_si_sub>(static_cast<long>(a), b);
-        else
-            return SoftExtended(a) - b;
+        return SoftExtended(a) - b;
     }
     template <std::integral I> friend SoftExtended operator*(const SoftExtended& a, I b) noexcept
     {
-        if constexpr (FitsLong<I>)
-            return Compute<mpfr_mul_si>(a, static_cast<long>(b));
-        else
-            return a * SoftExtended(b);
+        return a * SoftExtended(b);
     }
     template <std::integral I> friend SoftExtended operator*(I a, const SoftExtended& b) noexcept
     {
-        return b * a;
+        return SoftExtended(a) * b;
     }
     template <std::integral I> friend SoftExtended operator/(const SoftExtended& a, I b) noexcept
     {
-        if constexpr (FitsLong<I>)
-            return Compute<mpfr_div_si>(a, static_cast<long>(b));
-        else
-            return a / SoftExtended(b);
+        return a / SoftExtended(b);
     }
     template <std::integral I> friend SoftExtended operator/(I a, const SoftExtended& b) noexcept
     {
-        if constexpr (FitsLong<I>)
-            return Compute<mpfr_si_div>(static_cast<long>(a), b);
-        else
-            return SoftExtended(a) / b;
+        return SoftExtended(a) / b;
     }
 
     template <typename T> SoftExtended& operator+=(const T& b) noexcept { return *this = *this + b; }
