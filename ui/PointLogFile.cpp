@@ -72,10 +72,13 @@ TPointLogCheck CheckPointLog(QByteArrayView text)
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
+        const bool broken = end >= 0;
+        if (!broken)
             end = text.size();
         QByteArrayView line = text.sliced(start, end - start);
-        if (line.endsWith('\r'))
+        // Only a CR before an LF ends a line: a last line ending in a lone CR is as bad as one
+        // with a lone CR inside.
+        if (broken && line.endsWith('\r'))
             line.chop(1);
         ++check.Lines;
         if (!ParsePointLogLine(std::string_view(line.data(), std::size_t(line.size())))) {

@@ -129,6 +129,8 @@ void TestFiles::checkPointLog_data()
     QTest::newRow("semicolon") << QByteArray("1;2\n") << 1 << 1 << 1 << false;
     QTest::newRow("decimal point") << QByteArray("1.5,2\n") << 1 << 1 << 1 << false;
     QTest::newRow("a lone CR is no line break") << QByteArray("1,2\r3,4\n") << 1 << 1 << 1 << false;
+    QTest::newRow("a lone CR ends no last line") << QByteArray("1,2\n3,4\r") << 2 << 1 << 2 << false;
+    QTest::newRow("a lone CR as the whole last line") << QByteArray("1,2\r\n\r") << 2 << 1 << 2 << false;
     QTest::newRow("angle text instead") << QByteArray("100.407711427223\n") << 1 << 1 << 1 << false;
     QTest::newRow("several bad, the first named")
         << QByteArray("1,2\nx\n3,4\ny,z\n5") << 5 << 3 << 2 << false;
@@ -170,6 +172,9 @@ void TestFiles::readPointLog_data()
     QTest::newRow("malformed")
         << "bad.txt" << QByteArray("1,2\nx\n3,4\n5;6\n7,8,9\n") << qint64(1000) << ""
         << "line 2 is not two integers joined by \u201C,\u201D. 3 of its 5 lines are bad.";
+    QTest::newRow("last line ending in a lone CR")
+        << "lonecr.txt" << QByteArray("1,2\n3,4\r") << qint64(1000) << ""
+        << "line 2 is not two integers joined by \u201C,\u201D. It is the only bad line of 2.";
     QTest::newRow("one bad line")
         << "onebad.txt" << QByteArray("1,2\n3,4\nend") << qint64(1000) << ""
         << "line 3 is not two integers joined by \u201C,\u201D. It is the only bad line of 3.";
