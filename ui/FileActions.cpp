@@ -16,6 +16,38 @@ namespace {
 const QString kPointLogFilter = QStringLiteral("Point logs (*.txt *.csv);;All files (*)");
 const QString kPictureFilter = QStringLiteral("PNG pictures (*.png)");
 
+// A file dialog whose save suffix is added only to a name that is new: Qt's default suffix goes on
+// any name without a dot, so a FIFO or a device chosen by its name (/dev/full) became a new regular
+// file beside it (/dev/full.txt), which the save then wrote instead of refusing the target.
+class TFileDialog final : public QFileDialog
+{
+public:
+    TFileDialog(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+        const QString& suffix)
+        : QFileDialog(parent, title, folder, filter)
+        , suffix_(suffix)
+    {
+    }
+
+    void accept() override
+    {
+        if (acceptMode() == AcceptSave && !suffix_.isEmpty()) {
+            setDefaultSuffix({});
+            const QStringList files = selectedFiles();
+            // exists() is false for a dangling link, which names a target all the same.
+            const bool fresh = files.size() == 1 && !QFileInfo::exists(files.front())
+                && !QFileInfo(files.front()).isSymLink();
+            // Qt's own checks then run on the name the file gets, its question before replacing
+            // one included.
+            setDefaultSuffix(fresh ? suffix_ : QString());
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString suffix_;
+};
+
 } // namespace
 
 TFileActions::TFileActions(TForm1& form)
@@ -63,10 +95,9 @@ TFileActions::TFileActions(TForm1& form)
 QString TFileActions::ChooseFile(
     const QString& title, const QString& filter, const QString& suffix, bool save)
 {
-    QFileDialog dialog(&form_, title, folder_, filter);
+    TFileDialog dialog(&form_, title, folder_, filter, suffix);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString path = dialog.selectedFiles().front();

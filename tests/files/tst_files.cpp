@@ -6,12 +6,17 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace twolink;
 using twolink::testing::TRecordingWait;
@@ -92,6 +97,8 @@ private slots:
 
     void followPointLogReplaysWithoutRetracing();
     void commandsWaitForARunningCommand();
+    void saveDialogAddsTheSuffixToNewNamesOnly_data();
+    void saveDialogAddsTheSuffixToNewNamesOnly();
     void shortcutsAreWindowWide_data();
     void shortcutsAreWindowWide();
     void pointLogMenuOffersTheCommands();
@@ -386,6 +393,77 @@ void TestFiles::commandsWaitForARunningCommand()
     QCOMPARE(w.form.windowTitle(), QStringLiteral("105--105--105"));
     QTRY_COMPARE_WITH_TIMEOUT(w.form.windowTitle(), QStringLiteral("210--210--105"), 20000);
     QCOMPARE(w.form.Memo3->LineCount(), 105);
+}
+
+void TestFiles::saveDialogAddsTheSuffixToNewNamesOnly_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QString>("typed"); // relative to the test's folder unless absolute
+    QTest::addColumn<QString>("written"); // the file that must then exist; empty for none
+    QTest::addColumn<QString>("error"); // a part of the error text; empty for none
+    QTest::newRow("new name") << false << "fresh" << "fresh.txt" << "";
+    QTest::newRow("new picture") << true << "fresh" << "fresh.png" << "";
+    QTest::newRow("suffix typed") << false << "typed.csv" << "typed.csv" << "";
+    QTest::newRow("existing file without a suffix") << false << "notes" << "notes" << "";
+    QTest::newRow("FIFO") << false << "fifo0" << "" << "is not a regular file";
+    QTest::newRow("FIFO, picture") << true << "fifo0" << "" << "is not a regular file";
+    QTest::newRow("device") << false << "/dev/full" << "" << "is not a regular file";
+    QTest::newRow("device, picture") << true << "/dev/full" << "" << "is not a regular file";
+}
+
+// The dialog as a user fills it in: a name typed, Enter, and Yes to replacing what exists.
+void TestFiles::saveDialogAddsTheSuffixToNewNamesOnly()
+{
+    QFETCH(bool, picture);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(WriteAll(folder.filePath("notes"), "old\n"));
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("fifo0")).constData(), 0600), 0);
+    const QString path = typed.startsWith(u'/') ? typed : folder.filePath(typed);
+    const bool existed = QFileInfo::exists(path);
+    const QString suffixed = path + (picture ? ".png" : ".txt");
+    // A wrong suffix must not be left beside a device.
+    const auto cleanUp = qScopeGuard([&] {
+        if (suffixed != folder.filePath(written))
+            QFile::remove(suffixed);
+    });
+    TWindow w;
+    w.form.Memo3->AddLine(QStringLiteral("1,2"));
+    QStringList asked;
+    QTimer filler;
+    connect(&filler, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                asked << box->text();
+                box->button(QMessageBox::Yes)->click();
+                return;
+            }
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (name && name->text() != path) {
+            name->setText(path);
+            // As Enter does; queued, since its question before replacing runs an event loop.
+            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+        }
+    });
+    filler.start(10);
+    (picture ? w.Files().SavePictureAction() : w.Files().SavePointLogAction())->trigger();
+    filler.stop();
+
+    // No file beside the one named, unless the name was new and got the suffix.
+    QCOMPARE(QFileInfo::exists(suffixed), suffixed == folder.filePath(written));
+    if (!written.isEmpty()) {
+        const QByteArray bytes = ReadAll(folder.filePath(written));
+        QVERIFY2(picture ? bytes.startsWith("\x89PNG") : bytes == "1,2\n", bytes.constData());
+    }
+    QCOMPARE(w.errors.size(), std::size_t(error.isEmpty() ? 0 : 1));
+    if (!error.isEmpty())
+        QVERIFY2(w.errors[0].text.contains(error), qPrintable(w.errors[0].text));
+    // Qt asks before replacing what exists, the FIFO and the device included, and only then.
+    QCOMPARE(asked.size(), existed ? 1 : 0);
 }
 
 void TestFiles::shortcutsAreWindowWide_data()

@@ -41,7 +41,7 @@ public:
     std::function<void(const QString& title, const QString& text)> OnError;
 
 private:
-    // A file dialog for saving (with the suffix added when none is typed) or opening; empty when
+    // A file dialog for saving (with the suffix added to a new name typed without one) or opening; empty when
     // cancelled.
     QString ChooseFile(const QString& title, const QString& filter, const QString& suffix, bool save);
 
