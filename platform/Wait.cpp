@@ -77,7 +77,7 @@ public:
     void Leave()
     {
         if (--depth_ == 0 && !held_.empty())
-            QTimer::singleShot(0, this, [this] { Release(); });
+            ScheduleRelease();
     }
     void Hold(QObject* context, std::function<void()> action)
     {
@@ -106,6 +106,17 @@ protected:
 private:
     using QObject::QObject;
 
+    void ScheduleRelease()
+    {
+        if (releaseScheduled_)
+            return;
+        releaseScheduled_ = true;
+        QTimer::singleShot(0, this, [this] {
+            releaseScheduled_ = false;
+            Release();
+        });
+    }
+
     void Release()
     {
         // What arrives meanwhile queues up behind what is held; a command started by something
@@ -115,6 +126,12 @@ private:
             held_.pop_front();
             if (!next.receiver)
                 continue;
+            // What is released may wait in an event loop of its own: a shortcut's file dialog.
+            // The rest must go on from there, or, still held, it would hold back every input to
+            // the dialog for as long as the dialog waits for one. Qt keeps what was meant for a
+            // window behind the dialog from reaching it, as it would have live.
+            if (!held_.empty())
+                ScheduleRelease();
             if (next.action) {
                 next.action();
                 continue;
@@ -135,6 +152,7 @@ private:
     QEvent* releasing_ = nullptr;
     int depth_ = 0;
     bool installed_ = false;
+    bool releaseScheduled_ = false;
 };
 
 } // namespace
@@ -225,6 +243,11 @@ void WhenIdle(QObject* context, std::function<void()> action)
         return;
     }
     TInputHold::Instance().Hold(context, std::move(action));
+}
+
+bool InputHeld()
+{
+    return QCoreApplication::instance() && !TInputHold::Instance().Idle();
 }
 
 void DiscardHeld()

@@ -7,7 +7,9 @@ packages=(cmake ninja-build g++ qt6-base-dev libmpfr-dev fonts-dejavu-extra)
 case "${1:-build}" in
   test)
     packages+=(xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream locales
-      at-spi2-core python3-pyatspi dbus-x11 lintian dpkg-dev fakeroot file)
+      at-spi2-core python3-pyatspi dbus-x11 lintian dpkg-dev fakeroot file openbox)
+    # Fuzzing: clang's libFuzzer and sanitizer runtimes (tests/fuzz/).
+    packages+=(clang-14 libclang-rt-14-dev)
     # The core's checks also run on AArch64, cross-built and under user-mode emulation.
     packages+=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64)
     ;;

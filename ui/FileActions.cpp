@@ -5,6 +5,7 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -63,7 +64,14 @@ TFileActions::TFileActions(TForm1& form)
         auto* a = new QAction(text, &form_);
         a->setShortcut(keys);
         a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, [this, run] { WhenIdle(this, run); });
+        connect(a, &QAction::triggered, this, [this, run] {
+            WhenIdle(this, [run] {
+                // Held through a command and released behind a dialog that an earlier held
+                // shortcut opened: live, the keys would have gone to that dialog.
+                if (!QApplication::activeModalWidget())
+                    run();
+            });
+        });
         form_.addAction(a);
         return a;
     };

@@ -78,6 +78,10 @@ bool CommandRunning();
 // press of a button, its edits of a panel) wait for the command to end.
 void WhenIdle(QObject* context, std::function<void()> action);
 
+// True while input or requests are held back: during a command, and after it until all that was
+// held meanwhile has been handed on.
+bool InputHeld();
+
 // Forgets whatever is held: what the user did during a command is moot once the window closes.
 void DiscardHeld();
 
