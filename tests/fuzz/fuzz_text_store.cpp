@@ -1,0 +1,133 @@
+// The panels' line store (TLineStore) and row index (TWrapIndex) against plain models: a UTF-16
+// string, and a list of every line's breaks. The input is read as a series of edits.
+#include "Input.h"
+#include "platform/LineStore.h"
+#include "platform/WrapIndex.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace twolink;
+
+namespace {
+
+using fuzz::TInput;
+
+void Check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+std::int64_t Lines(const std::u16string& text)
+{
+    return std::count(text.begin(), text.end(), u'\n') + 1;
+}
+
+void LineStore(TInput& input)
+{
+    TLineStore store(1 + input.Byte() % 64); // small chunks, so that edits cross them
+    std::u16string model;
+    // Units from a small alphabet: line breaks, Latin-1 and not, NUL, a lone surrogate.
+    static constexpr char16_t kUnits[] = { u'\n', u'a', u'b', u'\0', u'\xE9', u'\x3A9', u'\xD800', u'\n', u' ' };
+    while (input.More()) {
+        const auto size = static_cast<std::uint32_t>(model.size());
+        std::uint32_t from = input.Number(size + 1);
+        std::uint32_t to = from + input.Number(size - from + 1);
+        std::u16string text(input.Byte() % 24, u'x');
+        for (char16_t& unit : text)
+            unit = kUnits[input.Byte() % std::size(kUnits)];
+        if (input.Byte() % 16 == 0) {
+            from = 0;
+            to = size;
+            if (text.empty()) {
+                store.Clear();
+                model.clear();
+                continue;
+            }
+        }
+        const std::int64_t firstLine = Lines(model.substr(0, from)) - 1;
+        const std::int64_t removed = Lines(model.substr(from, to - from));
+        const TLineStore::TChange change = store.Replace(from, to, text);
+        model.replace(from, to - from, text);
+        Check(change.firstLine == firstLine && change.removedLines == removed
+            && change.insertedLines == Lines(text));
+        Check(store.Size() == std::int64_t(model.size()) && store.LineCount() == Lines(model));
+        Check(store.Text(0, store.Size()) == model);
+        // Every line's start, length and units, and the line of every position.
+        std::int64_t start = 0;
+        for (std::int64_t line = 0; line < store.LineCount(); ++line) {
+            const std::size_t end = std::min(model.find(u'\n', std::size_t(start)), model.size());
+            Check(store.LineStart(line) == start && store.LineLength(line) == end - start);
+            Check(store.LineString(line) == model.substr(std::size_t(start), end - start));
+            for (std::int64_t p = start; p <= std::int64_t(end); ++p)
+                Check(store.LineAt(p) == line);
+            start = std::int64_t(end) + 1;
+        }
+    }
+}
+
+void WrapIndex(TInput& input)
+{
+    TWrapIndex index;
+    std::vector<std::vector<std::uint32_t>> model(1 + input.Byte() % 8); // every line's breaks
+    const auto laidOut = [&](std::int64_t first, std::int64_t count, std::vector<TWrapIndex::TWrapped>& wrapped) {
+        std::vector<std::vector<std::uint32_t>> lines(static_cast<std::size_t>(count));
+        for (std::int64_t i = 0; i < count; ++i) {
+            std::uint32_t at = 0;
+            for (std::uint32_t b = input.Byte() % 4; b > 0 && input.Byte() % 3 != 0; --b) {
+                at += 1 + input.Number(40);
+                lines[std::size_t(i)].push_back(at);
+            }
+            if (!lines[std::size_t(i)].empty())
+                wrapped.push_back({ first + i, lines[std::size_t(i)] });
+        }
+        return lines;
+    };
+    {
+        std::vector<TWrapIndex::TWrapped> wrapped;
+        model = laidOut(0, std::int64_t(model.size()), wrapped);
+        index.Reset(std::move(wrapped));
+    }
+    while (input.More()) {
+        const auto count = std::int64_t(model.size());
+        const auto first = std::int64_t(input.Number(std::uint32_t(count)));
+        const auto removed = 1 + std::int64_t(input.Number(std::uint32_t(count - first)));
+        const auto inserted = 1 + std::int64_t(input.Byte() % 6);
+        std::vector<TWrapIndex::TWrapped> wrapped;
+        const auto lines = laidOut(first, inserted, wrapped);
+        index.Replace(first, removed, inserted, std::move(wrapped));
+        model.erase(model.begin() + first, model.begin() + first + removed);
+        model.insert(model.begin() + first, lines.begin(), lines.end());
+
+        const auto lineCount = std::int64_t(model.size());
+        std::int64_t row = 0;
+        for (std::int64_t line = 0; line < lineCount; ++line) {
+            const auto& breaks = model[std::size_t(line)];
+            const std::vector<std::uint32_t>* listed = index.Breaks(line);
+            Check(breaks.empty() ? listed == nullptr : listed && *listed == breaks);
+            Check(index.FirstRow(line) == row);
+            for (std::size_t k = 0; k <= breaks.size(); ++k, ++row) {
+                const TWrapIndex::TRow r = index.Row(row);
+                Check(r.line == line && r.rowInLine == std::int64_t(k));
+                Check(r.start == (k == 0 ? 0 : breaks[k - 1]));
+                Check(r.end == (k == breaks.size() ? TWrapIndex::kLineEnd : breaks[k]));
+            }
+        }
+        Check(index.FirstRow(lineCount) == row && index.RowCount(lineCount) == row);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    TInput input(data, size);
+    if (input.Byte() % 2 == 0)
+        LineStore(input);
+    else
+        WrapIndex(input);
+    return 0;
+}
