@@ -1,5 +1,6 @@
 #include "app/Display.h"
 #include "cli/CommandLine.h"
+#include "i18n/Translation.h"
 #include "ui/Descriptions.h"
 #include "ui/Unit1.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
 
     const std::unique_ptr<QApplication> app = twolink::OpenDisplay(argc, argv);
     QApplication::setApplicationName(QStringLiteral("twolink"));
+    twolink::InstallTranslations();
     QGuiApplication::setDesktopFileName(twolink::ApplicationId());
     twolink::TForm1 form;
     twolink::Form1 = &form;
