@@ -5,9 +5,10 @@
 set -euo pipefail
 
 # The translations: lupdate and lrelease (qt6-l10n-tools), their CMake functions (qt6-tools-dev),
-# and Qt's own, which the program loads for the user's language (qt6-translations-l10n).
+# and Qt's own, which the program loads for the user's language (qt6-translations-l10n). CPack's
+# Debian package, which the README builds next, needs dpkg-shlibdeps (dpkg-dev) and file.
 packages=(cmake ninja-build g++ qt6-base-dev libmpfr-dev fonts-dejavu-extra
-  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n dpkg-dev file)
 case "${1:-build}" in
   test)
     packages+=(xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream locales
