@@ -1,4 +1,4 @@
-#include "app/Display.h"
+#include "Display.h"
 #include "cli/CommandLine.h"
 #include "i18n/Translation.h"
 #include "ui/Descriptions.h"
