@@ -65,7 +65,7 @@ _twolink()
     for ((i = at + 1; i < COMP_CWORD; i++)); do
         [[ ${COMP_WORDS[i]} == -- ]] && ended=1
     done
-    if [[ -z $ended && $cur == -[!0-9]* ]]; then
+    if [[ -z $ended && $cur == -* && $cur != -[0-9]* ]]; then
         COMPREPLY=($(compgen -W "$own" -- "$cur"))
         return
     fi
