@@ -1,4 +1,4 @@
-#include "app/Display.h"
+#include "Display.h"
 #include "cli/CommandLine.h"
 #include "platform/Wait.h"
 #include "ui/Descriptions.h"
