@@ -20,6 +20,13 @@ bool LoadProgram(QTranslator& translator)
 
 } // namespace
 
+namespace {
+
+// Set once the application has the program's translation: from then on Qt's lookup serves.
+bool installed = false;
+
+} // namespace
+
 void InstallTranslations()
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -31,11 +38,12 @@ void InstallTranslations()
     auto* program = new QTranslator(app);
     if (LoadProgram(*program))
         QCoreApplication::installTranslator(program);
+    installed = true;
 }
 
 QString translate(const char* context, const char* sourceText, const char* disambiguation, int n)
 {
-    if (QCoreApplication::instance())
+    if (installed && QCoreApplication::instance())
         return QCoreApplication::translate(context, sourceText, disambiguation, n);
     static const std::unique_ptr<QTranslator> program = [] {
         auto translator = std::make_unique<QTranslator>();

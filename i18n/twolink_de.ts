@@ -140,6 +140,185 @@
     </message>
 </context>
 <context>
+    <name>twolink::CommandLine</name>
+    <message>
+        <source>no display to open the window on (DISPLAY is not set); run it in a virtual one: xvfb-run -a twolink</source>
+        <translation>keine Anzeige, auf der sich das Fenster öffnen ließe (DISPLAY ist nicht gesetzt); starten Sie es in einer virtuellen: xvfb-run -a twolink</translation>
+    </message>
+    <message>
+        <source>cannot open display &apos;%1&apos;; without a display, run the window in a virtual one: xvfb-run -a twolink</source>
+        <translation>Anzeige »%1« kann nicht geöffnet werden; starten Sie das Fenster ohne Anzeige in einer virtuellen: xvfb-run -a twolink</translation>
+    </message>
+    <message>
+        <source>cannot open the window with the platform plugin &apos;%1&apos;; run it in a virtual display: xvfb-run -a twolink</source>
+        <translation>das Fenster kann mit dem Plattform-Plugin »%1« nicht geöffnet werden; starten Sie es in einer virtuellen Anzeige: xvfb-run -a twolink</translation>
+    </message>
+    <message>
+        <source>the window system plugin: xcb, wayland, offscreen...</source>
+        <translation>das Plugin des Fenstersystems: xcb, wayland, offscreen …</translation>
+    </message>
+    <message>
+        <source>where to look for window system plugins</source>
+        <translation>wo nach Plugins des Fenstersystems gesucht wird</translation>
+    </message>
+    <message>
+        <source>the platform theme: the desktop&apos;s dialogs and icons</source>
+        <translation>das Plattform-Theme: die Dialoge und Symbole des Desktops</translation>
+    </message>
+    <message>
+        <source>an input plugin to load as well; may be repeated</source>
+        <translation>ein zusätzlich zu ladendes Eingabe-Plugin; mehrfach möglich</translation>
+    </message>
+    <message>
+        <source>the widget style: Fusion, Windows</source>
+        <translation>der Stil der Bedienelemente: Fusion, Windows</translation>
+    </message>
+    <message>
+        <source>a Qt style sheet for the window</source>
+        <translation>ein Qt-Stylesheet für das Fenster</translation>
+    </message>
+    <message>
+        <source>the X display, in place of the DISPLAY variable</source>
+        <translation>die X-Anzeige, anstelle der Variablen DISPLAY</translation>
+    </message>
+    <message>
+        <source>lay the window out from right to left</source>
+        <translation>das Fenster von rechts nach links anordnen</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Aufruf:</translation>
+    </message>
+    <message>
+        <source>open the window, FILE in its point log</source>
+        <translation>das Fenster öffnen, FILE im Punktprotokoll</translation>
+    </message>
+    <message>
+        <source>the angles for one target</source>
+        <translation>die Winkel für ein Ziel</translation>
+    </message>
+    <message>
+        <source>the angles for each line read</source>
+        <translation>die Winkel für jede gelesene Zeile</translation>
+    </message>
+    <message>
+        <source>the point log of a segment</source>
+        <translation>das Punktprotokoll einer Strecke</translation>
+    </message>
+    <message>
+        <source>the point log of an arc</source>
+        <translation>das Punktprotokoll eines Bogens</translation>
+    </message>
+    <message>
+        <source>A two-link planar arm: the shoulder at (200,200), link 1 100 pixels long, link 2 70. FILE, a point log of one &quot;x,y&quot; line a pixel, is checked and loaded as Open Point Log (Ctrl+O) does; a file named solve or trace is given as ./solve or ./trace.</source>
+        <translation>Ein ebener Arm aus zwei Gliedern: die Schulter bei (200,200), Glied 1 100 Pixel lang, Glied 2 70. FILE, ein Punktprotokoll mit einer Zeile &quot;x,y&quot; je Pixel, wird geprüft und geladen wie von Punktprotokoll öffnen (Strg+O); eine Datei namens solve oder trace wird als ./solve oder ./trace angegeben.</translation>
+    </message>
+    <message>
+        <source>solve prints the three angles the window lists for a target - link 1, link 2 and their difference, in degrees - separated by tabs, with &apos;.&apos; as the decimal separator; a target not strictly between 30 and 170 from the shoulder prints &quot;unreachable&quot;, and for one target exits 1. Reading standard input, each line holds two integers between blanks, or joined by a comma as trace prints them; a line that does not, or that is longer than 65536 bytes, is reported on standard error by its number and makes the exit status 1, and the other lines go on.</source>
+        <translation>solve gibt die drei Winkel aus, die das Fenster für ein Ziel auflistet - Glied 1, Glied 2 und ihre Differenz, in Grad -, durch Tabulatoren getrennt, mit &apos;.&apos; als Dezimaltrennzeichen; ein Ziel, das nicht echt zwischen 30 und 170 von der Schulter entfernt liegt, ergibt &quot;unreachable&quot; und bei einem einzelnen Ziel den Rückgabewert 1. Von der Standardeingabe enthält jede Zeile zwei ganze Zahlen zwischen Leerraum oder durch ein Komma verbunden, wie trace sie ausgibt; eine Zeile, die das nicht tut oder länger als 65536 Bytes ist, wird mit ihrer Nummer auf der Standardfehlerausgabe gemeldet und setzt den Rückgabewert auf 1, die übrigen Zeilen gehen weiter.</translation>
+    </message>
+    <message>
+        <source>trace prints the pixels the window&apos;s tracers log, one &quot;x,y&quot; line each: a segment from (X0,Y0) towards (X1,Y1), the end left out; an arc of radius R around (CX,CY) from START towards END degrees in one-degree steps, the end left out, DIR 0 (or up) counting up, counter-clockwise on screen, 1 (or down) counting down. The arc&apos;s whole circle must lie within 32-bit coordinates.</source>
+        <translation>trace gibt die Pixel aus, die die Zeichner des Fensters protokollieren, je eine Zeile &quot;x,y&quot;: eine Strecke von (X0,Y0) in Richtung (X1,Y1), ohne den Endpunkt; einen Bogen mit Radius R um (CX,CY) von START in Richtung END Grad in Schritten von einem Grad, ohne das Ende, DIR 0 (oder up) aufwärts zählend, auf dem Bildschirm gegen den Uhrzeigersinn, 1 (oder down) abwärts. Der ganze Kreis des Bogens muss in 32-Bit-Koordinaten liegen.</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>diese Hilfe anzeigen und beenden</translation>
+    </message>
+    <message>
+        <source>show this help with Qt&apos;s window options, and exit</source>
+        <translation>diese Hilfe mit den Fensteroptionen von Qt anzeigen und beenden</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>die Version anzeigen und beenden</translation>
+    </message>
+    <message>
+        <source>end the options: what follows is FILE or the command&apos;s arguments, a negative number too (twolink solve -- -5 3)</source>
+        <translation>beendet die Optionen: was folgt, ist FILE oder sind die Argumente des Befehls, auch eine negative Zahl (twolink solve -- -5 3)</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s window options, passed on to it; one dash or two, the value after a blank or &apos;=&apos;:</source>
+        <translation>Die Fensteroptionen von Qt, an Qt weitergegeben; mit einem oder zwei Bindestrichen, der Wert nach einem Leerzeichen oder &apos;=&apos;:</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s window options, such as -platform, -style and -display, pass on to Qt; --help-all lists them.</source>
+        <translation>Die Fensteroptionen von Qt, etwa -platform, -style und -display, gehen an Qt weiter; --help-all listet sie auf.</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 on success; 1 for an unreachable target, a refused input line, a write error or no display for the window; 2 for a usage error.</source>
+        <translation>Rückgabewert: 0 bei Erfolg; 1 für ein unerreichbares Ziel, eine abgelehnte Eingabezeile, einen Schreibfehler oder keine Anzeige für das Fenster; 2 für einen Aufruffehler.</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>unbekannte Option »%1«</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; takes no value</source>
+        <translation>Option »%1« nimmt keinen Wert</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; needs a value</source>
+        <translation>Option »%1« braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>write error</source>
+        <translation>Schreibfehler</translation>
+    </message>
+    <message>
+        <source>usage: %1</source>
+        <translation>Aufruf: %1</translation>
+    </message>
+    <message>
+        <source>%1 must be a 32-bit integer, not &apos;%2&apos;</source>
+        <translation>%1 muss eine ganze 32-Bit-Zahl sein, nicht »%2«</translation>
+    </message>
+    <message>
+        <source>DIR must be 0 (up) or 1 (down), not &apos;%1&apos;</source>
+        <translation>DIR muss 0 (up) oder 1 (down) sein, nicht »%1«</translation>
+    </message>
+    <message>
+        <source>the arc leaves the 32-bit range: CX-R, CX+R, CY-R and CY+R must be 32-bit integers</source>
+        <translation>der Bogen verlässt den 32-Bit-Bereich: CX-R, CX+R, CY-R und CY+R müssen ganze 32-Bit-Zahlen sein</translation>
+    </message>
+    <message>
+        <source>trace needs a shape: line or arc</source>
+        <translation>trace braucht eine Form: line oder arc</translation>
+    </message>
+    <message>
+        <source>unknown shape &apos;%1&apos;: line or arc</source>
+        <translation>unbekannte Form »%1«: line oder arc</translation>
+    </message>
+    <message>
+        <source>line %1: not two integers &quot;X Y&quot;</source>
+        <translation>Zeile %1: nicht zwei ganze Zahlen &quot;X Y&quot;</translation>
+    </message>
+    <message>
+        <source>line %1: longer than %2 bytes</source>
+        <translation>Zeile %1: länger als %2 Bytes</translation>
+    </message>
+    <message>
+        <source>read error</source>
+        <translation>Lesefehler</translation>
+    </message>
+    <message>
+        <source>Try &apos;twolink --help&apos; for more information.</source>
+        <translation>»twolink --help« liefert weitere Informationen.</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos; (the commands are solve and trace; the window opens one FILE)</source>
+        <translation>unbekannter Befehl »%1« (die Befehle sind solve und trace; das Fenster öffnet eine FILE)</translation>
+    </message>
+    <message>
+        <source>reading targets from the terminal, one &quot;X Y&quot; or &quot;X,Y&quot; a line; end with Ctrl+D</source>
+        <translation>lese Ziele vom Terminal, je Zeile ein &quot;X Y&quot; oder &quot;X,Y&quot;; Ende mit Strg+D</translation>
+    </message>
+</context>
+<context>
     <name>twolink::TFileActions</name>
     <message>
         <source>Save &amp;Picture…</source>

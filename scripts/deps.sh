@@ -13,6 +13,8 @@ case "${1:-build}" in
   test)
     packages+=(xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream locales
       at-spi2-core python3-pyatspi dbus-x11 lintian dpkg-dev fakeroot file)
+    # The shell completion is checked with bash-completion's own loader.
+    packages+=(bash-completion)
     # The core's checks also run on AArch64, cross-built and under user-mode emulation.
     packages+=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64)
     ;;

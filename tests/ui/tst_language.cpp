@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -65,6 +66,8 @@ class TestLanguage : public QObject
 private slots:
     void texts_data();
     void texts();
+    void commandLine_data();
+    void commandLine();
 };
 
 void TestLanguage::texts_data()
@@ -110,6 +113,52 @@ void TestLanguage::texts()
     QFETCH(QString, german);
     TWindow w;
     QCOMPARE(probe(w), German() ? german : english);
+}
+
+// The command line speaks before any application object exists, from the program itself.
+void TestLanguage::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("display"); // for the window, an X display that is not there
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("german");
+    QTest::newRow("unknown option")
+        << QStringList { "--bogus" } << QString()
+        << "twolink: unknown option '--bogus'\nTry 'twolink --help' for more information.\n"
+        << QStringLiteral(
+               "twolink: unbekannte Option »--bogus«\n»twolink --help« liefert weitere Informationen.\n");
+    QTest::newRow("not a number")
+        << QStringList { "solve", "1", "x" } << QString()
+        << "twolink: Y must be a 32-bit integer, not 'x'\nTry 'twolink --help' for more information.\n"
+        << QStringLiteral("twolink: Y muss eine ganze 32-Bit-Zahl sein, nicht »x«\n»twolink --help« liefert "
+                          "weitere Informationen.\n");
+    QTest::newRow("no display")
+        << QStringList() << ":1234"
+        << "twolink: cannot open display ':1234'; without a display, run the window in a virtual one: "
+           "xvfb-run -a "
+           "twolink\n"
+        << QStringLiteral(
+               "twolink: Anzeige »:1234« kann nicht geöffnet werden; starten Sie das Fenster ohne Anzeige in "
+               "einer virtuellen: xvfb-run -a twolink\n");
+}
+
+void TestLanguage::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(QString, english);
+    QFETCH(QString, german);
+    QProcess twolink;
+    if (!display.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        twolink.setProcessEnvironment(environment);
+    }
+    twolink.start(qEnvironmentVariable("TWOLINK_EXE"), arguments);
+    QVERIFY(twolink.waitForFinished(30000));
+    QVERIFY(twolink.exitCode() != 0);
+    QCOMPARE(QString::fromUtf8(twolink.readAllStandardError()), German() ? german : english);
 }
 
 int main(int argc, char* argv[])
