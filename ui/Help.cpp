@@ -94,7 +94,8 @@ QString THelp::HelpText()
              "point log lists its pixels. <b>Button2</b> traces that line in red and lets the arm follow "
              "it, one point every half second. <b>Button3</b> does the same for a built-in arc, "
              "<b>Button4</b> draws an animated circle, and <b>Clear</b> wipes the drawing and empties the "
-             "panels. After a path the title shows how many lines the two link panels and the point log hold.</p>")
+             "panels. After a path the title shows how many lines the two link panels and the point log "
+             "hold.</p>")
         + tr("<h3>Keys</h3><table cellspacing=\"4\">"
              "<tr><td>F1</td><td>this help</td></tr>"
              "<tr><td>Ctrl+O</td><td>open a point log (one <tt>x,y</tt> pixel a line)</td></tr>"
