@@ -30,7 +30,8 @@ std::vector<THeldMessage> heldMessages;
 QString NoDisplayMessage()
 {
     const QLatin1String xcb("could not connect to display");
-    const QRegularExpression plugin(QStringLiteral("Could not (?:find|load) the Qt platform plugin \"([^\"]*)\""));
+    const QRegularExpression plugin(
+        QStringLiteral("Could not (?:find|load) the Qt platform plugin \"([^\"]*)\""));
     QString failedPlugin;
     for (const THeldMessage& m : heldMessages) {
         if (m.text.startsWith(xcb)) {
@@ -44,7 +45,8 @@ QString NoDisplayMessage()
                 "xvfb-run -a twolink")
                 .arg(display);
         }
-        if (const QRegularExpressionMatch match = plugin.match(m.text); match.hasMatch() && failedPlugin.isEmpty())
+        if (const QRegularExpressionMatch match = plugin.match(m.text);
+            match.hasMatch() && failedPlugin.isEmpty())
             failedPlugin = match.captured(1);
     }
     return QCoreApplication::translate("twolink::CommandLine",
