@@ -476,10 +476,12 @@ void TestApp::openFile()
         Xdotool({ "windowfocus", "--sync", message, "key", "Return" });
         QVERIFY(PollFor([&] { return FindWindow(program, QStringLiteral("Open Point Log")).isEmpty(); }));
     }
-    // Follow Point Log (Ctrl+R) with the point log's panel focused.
+    // Follow Point Log (Ctrl+R), a window-wide shortcut: the click asks for the window to become
+    // active, and keys sent before it has are not the window's.
     const QPoint log = OnScreen(window, twolink::testing::Place("Memo3").center());
-    Xdotool(
-        { "mousemove", QString::number(log.x()), QString::number(log.y()), "click", "1", "key", "ctrl+r" });
+    Xdotool({ "mousemove", QString::number(log.x()), QString::number(log.y()), "click", "1" });
+    QVERIFY(PollFor([&] { return Xdotool({ "getwindowfocus" }) == window; }));
+    Xdotool({ "key", "ctrl+r" });
     QVERIFY(PollFor([&] { return Xdotool({ "getwindowname", window }) == caption; }));
     QVERIFY(FindWindow(program, QStringLiteral("Open Point Log")).isEmpty());
 }
