@@ -32,7 +32,8 @@ std::vector<THeldMessage> heldMessages;
 QString NoDisplayMessage()
 {
     const QLatin1String xcb("could not connect to display");
-    const QRegularExpression plugin(QStringLiteral("Could not (?:find|load) the Qt platform plugin \"([^\"]*)\""));
+    const QRegularExpression plugin(
+        QStringLiteral("Could not (?:find|load) the Qt platform plugin \"([^\"]*)\""));
     QString failedPlugin;
     for (const THeldMessage& m : heldMessages) {
         if (m.text.startsWith(xcb)) {
@@ -46,7 +47,8 @@ QString NoDisplayMessage()
                 "xvfb-run -a twolink")
                 .arg(display);
         }
-        if (const QRegularExpressionMatch match = plugin.match(m.text); match.hasMatch() && failedPlugin.isEmpty())
+        if (const QRegularExpressionMatch match = plugin.match(m.text);
+            match.hasMatch() && failedPlugin.isEmpty())
             failedPlugin = match.captured(1);
     }
     return translate("twolink::CommandLine",

@@ -43,7 +43,8 @@ int main(int argc, char* argv[])
         QMetaObject::invokeMethod(
             &form,
             [&form, file = commandLine.File] {
-                twolink::WhenIdle(&form, [&form, file] { twolink::FileActions(form).OpenPointLogFrom(file); });
+                twolink::WhenIdle(
+                    &form, [&form, file] { twolink::FileActions(form).OpenPointLogFrom(file); });
             },
             Qt::QueuedConnection);
     const int status = QApplication::exec();

@@ -44,7 +44,8 @@ constexpr std::array<TWindowOption, 8> kWindowOptions { {
     { "stylesheet", "FILE", QT_TRANSLATE_NOOP("twolink::CommandLine", "a Qt style sheet for the window") },
     { "display", "DISPLAY",
         QT_TRANSLATE_NOOP("twolink::CommandLine", "the X display, in place of the DISPLAY variable") },
-    { "reverse", nullptr, QT_TRANSLATE_NOOP("twolink::CommandLine", "lay the window out from right to left") },
+    { "reverse", nullptr,
+        QT_TRANSLATE_NOOP("twolink::CommandLine", "lay the window out from right to left") },
 } };
 
 const TWindowOption* FindWindowOption(QStringView name)
@@ -133,43 +134,50 @@ QString HelpText(bool withWindowOptions)
     constexpr qsizetype kOptionColumn = 18;
     QString help = Row(usage + QLatin1String("twolink [options] [FILE]"),
                        CommandLine::tr("open the window, FILE in its point log"), kUsageColumn)
-        + Row(margin + QLatin1String("twolink solve X Y"), CommandLine::tr("the angles for one target"), kUsageColumn)
-        + Row(margin + QLatin1String("twolink solve < pairs"), CommandLine::tr("the angles for each line read"), kUsageColumn)
-        + Row(margin + QLatin1String("twolink trace line X0 Y0 X1 Y1"), CommandLine::tr("the point log of a segment"),
+        + Row(margin + QLatin1String("twolink solve X Y"), CommandLine::tr("the angles for one target"),
             kUsageColumn)
-        + Row(margin + QLatin1String("twolink trace arc CX CY R START END DIR"), CommandLine::tr("the point log of an arc"),
-            kUsageColumn);
+        + Row(margin + QLatin1String("twolink solve < pairs"),
+            CommandLine::tr("the angles for each line read"), kUsageColumn)
+        + Row(margin + QLatin1String("twolink trace line X0 Y0 X1 Y1"),
+            CommandLine::tr("the point log of a segment"), kUsageColumn)
+        + Row(margin + QLatin1String("twolink trace arc CX CY R START END DIR"),
+            CommandLine::tr("the point log of an arc"), kUsageColumn);
     help += u'\n'
-        + Wrap(CommandLine::tr("A two-link planar arm: the shoulder at (200,200), link 1 100 pixels long, link 2 70. "
-                  "FILE, a point log of one \"x,y\" line a pixel, is checked and loaded as Open Point Log "
-                  "(Ctrl+O) does; a file named solve or trace is given as ./solve or ./trace."));
+        + Wrap(CommandLine::tr(
+            "A two-link planar arm: the shoulder at (200,200), link 1 100 pixels long, link 2 70. "
+            "FILE, a point log of one \"x,y\" line a pixel, is checked and loaded as Open Point Log "
+            "(Ctrl+O) does; a file named solve or trace is given as ./solve or ./trace."));
     help += u'\n'
-        + Wrap(CommandLine::tr("solve prints the three angles the window lists for a target - link 1, link 2 and their "
-                  "difference, in degrees - separated by tabs, with '.' as the decimal separator; a target "
-                  "not strictly between 30 and 170 from the shoulder prints \"unreachable\", and for one "
-                  "target exits 1. Reading standard input, each line holds two integers between blanks, "
-                  "or joined by a comma as trace prints them; a line that does not, or that is longer "
-                  "than 65536 bytes, is reported on standard error by its number and makes the exit "
-                  "status 1, and the other lines go on."));
+        + Wrap(CommandLine::tr(
+            "solve prints the three angles the window lists for a target - link 1, link 2 and their "
+            "difference, in degrees - separated by tabs, with '.' as the decimal separator; a target "
+            "not strictly between 30 and 170 from the shoulder prints \"unreachable\", and for one "
+            "target exits 1. Reading standard input, each line holds two integers between blanks, "
+            "or joined by a comma as trace prints them; a line that does not, or that is longer "
+            "than %1 bytes, is reported on standard error by its number and makes the exit "
+            "status 1, and the other lines go on.")
+                   .arg(kSolveLineLimit));
     help += u'\n'
-        + Wrap(CommandLine::tr("trace prints the pixels the window's tracers log, one \"x,y\" line each: a segment from "
-                  "(X0,Y0) towards (X1,Y1), the end left out; an arc of radius R around (CX,CY) from START "
-                  "towards END degrees in one-degree steps, the end left out, DIR 0 (or up) counting up, "
-                  "counter-clockwise on screen, 1 (or down) counting down. The arc's whole circle must lie "
-                  "within 32-bit coordinates."));
+        + Wrap(CommandLine::tr(
+            "trace prints the pixels the window's tracers log, one \"x,y\" line each: a segment from "
+            "(X0,Y0) towards (X1,Y1), the end left out; an arc of radius R around (CX,CY) from START "
+            "towards END degrees in one-degree steps, the end left out, DIR 0 (or up) counting up, "
+            "counter-clockwise on screen, 1 (or down) counting down. The arc's whole circle must lie "
+            "within 32-bit coordinates."));
     help += u'\n' + CommandLine::tr("Options:") + u'\n'
         + Row(QStringLiteral("  -h, --help"), CommandLine::tr("show this help and exit"), kOptionColumn)
-        + Row(QStringLiteral("      --help-all"), CommandLine::tr("show this help with Qt's window options, and exit"),
-            kOptionColumn)
+        + Row(QStringLiteral("      --help-all"),
+            CommandLine::tr("show this help with Qt's window options, and exit"), kOptionColumn)
         + Row(QStringLiteral("  -v, --version"), CommandLine::tr("show the version and exit"), kOptionColumn)
         + Row(QStringLiteral("  --"),
             CommandLine::tr("end the options: what follows is FILE or the command's arguments, a negative "
-               "number too (twolink solve -- -5 3)"),
+                            "number too (twolink solve -- -5 3)"),
             kOptionColumn);
     help += u'\n';
     if (withWindowOptions) {
-        help += Wrap(CommandLine::tr("Qt's window options, passed on to it; one dash or two, the value after a blank or "
-                        "'=':"));
+        help += Wrap(CommandLine::tr(
+            "Qt's window options, passed on to it; one dash or two, the value after a blank or "
+            "'=':"));
         for (const TWindowOption& option : kWindowOptions) {
             QString names = QLatin1String("  -") + QLatin1String(option.Name);
             if (option.Value)
@@ -177,12 +185,14 @@ QString HelpText(bool withWindowOptions)
             help += Row(names, CommandLine::tr(option.Description), 27);
         }
     } else {
-        help += Wrap(CommandLine::tr("Qt's window options, such as -platform, -style and -display, pass on to Qt; "
-                        "--help-all lists them."));
+        help += Wrap(
+            CommandLine::tr("Qt's window options, such as -platform, -style and -display, pass on to Qt; "
+                            "--help-all lists them."));
     }
     help += u'\n'
-        + Wrap(CommandLine::tr("Exit status: 0 on success; 1 for an unreachable target, a refused input line, a write "
-                  "error or no display for the window; 2 for a usage error."));
+        + Wrap(CommandLine::tr(
+            "Exit status: 0 on success; 1 for an unreachable target, a refused input line, a write "
+            "error or no display for the window; 2 for a usage error."));
     return help;
 }
 
@@ -259,7 +269,8 @@ QString ReadIntegers(const QStringList& args, qsizetype first, const std::array<
         const QString& text = args[first + qsizetype(i)];
         const std::optional<std::int32_t> value = TextToInt(text.toStdString());
         if (!value)
-            return CommandLine::tr("%1 must be a 32-bit integer, not '%2'").arg(QLatin1String(names[i]), text);
+            return CommandLine::tr("%1 must be a 32-bit integer, not '%2'")
+                .arg(QLatin1String(names[i]), text);
         values[i] = *value;
     }
     return {};
@@ -317,7 +328,8 @@ TRun Trace(const QStringList& args, std::ostream& out, std::ostream& err)
         constexpr long long kMax = std::numeric_limits<std::int32_t>::max();
         if (r > 0 && (v[0] - r < kMin || v[0] + r > kMax || v[1] - r < kMin || v[1] + r > kMax))
             return { 0,
-                CommandLine::tr("the arc leaves the 32-bit range: CX-R, CX+R, CY-R and CY+R must be 32-bit integers") };
+                CommandLine::tr(
+                    "the arc leaves the 32-bit range: CX-R, CX+R, CY-R and CY+R must be 32-bit integers") };
         const TDir way = dir == u"0" || dir == u"up" ? TDir::Up : TDir::Down;
         trace = [v, way](const TPixelSink& log) { ArcPoints({ v[0], v[1] }, v[2], v[3], v[4], way, log); };
     } else {
@@ -370,8 +382,7 @@ int SolveLines(std::istream& in, std::ostream& out, std::ostream& err, bool each
         // The output so far goes first, so that a reader of both streams sees the message in place.
         if (!Flush(buffer, out, true))
             break;
-        Say(err,
-            refused ? tooLong.arg(number).arg(kSolveLineLimit) : notPair.arg(number));
+        Say(err, refused ? tooLong.arg(number).arg(kSolveLineLimit) : notPair.arg(number));
         // Nobody is left to tell.
         if (!err)
             return 1;
@@ -442,8 +453,8 @@ int SolveStream(std::istream& in, std::ostream& out, std::ostream& err)
     return SolveLines(in, out, err, false);
 }
 
-TCommandLine RunCommandLine(
-    const QStringList& arguments, std::istream& in, std::ostream& out, std::ostream& err, bool inputIsTerminal)
+TCommandLine RunCommandLine(const QStringList& arguments, std::istream& in, std::ostream& out,
+    std::ostream& err, bool inputIsTerminal)
 {
     TCommandLine result;
     const auto usageError = [&](const QString& message) {
@@ -508,9 +519,9 @@ TCommandLine RunCommandLine(
         helpAll = helpAll || parser.isSet(QStringLiteral("help-all"));
         version = version || parser.isSet(QStringLiteral("version"));
         if (words.size() > 1 && !help && !helpAll && !version)
-            return usageError(
-                CommandLine::tr("unknown command '%1' (the commands are solve and trace; the window opens one FILE)")
-                    .arg(words[0]));
+            return usageError(CommandLine::tr(
+                "unknown command '%1' (the commands are solve and trace; the window opens one FILE)")
+                                  .arg(words[0]));
     }
 
     if (help || helpAll) {
@@ -537,7 +548,9 @@ TCommandLine RunCommandLine(
     TRun run;
     if (words[0] == u"solve" && operands.isEmpty()) {
         if (inputIsTerminal)
-            Say(err, CommandLine::tr("reading targets from the terminal, one \"X Y\" or \"X,Y\" a line; end with Ctrl+D"));
+            Say(err,
+                CommandLine::tr(
+                    "reading targets from the terminal, one \"X Y\" or \"X,Y\" a line; end with Ctrl+D"));
         run.Status = SolveLines(in, out, err, inputIsTerminal);
     } else if (words[0] == u"solve") {
         run = SolveOne(operands, out, err);

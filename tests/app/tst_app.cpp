@@ -71,9 +71,10 @@ QProcessEnvironment NoDisplay()
 // The window of a twolink process in the X server, found by its caption.
 QString FindWindow(const QProcess& program, const QString& caption)
 {
-    const QStringList windows = Xdotool({ "search", "--all", "--onlyvisible", "--pid",
-        QString::number(program.processId()), "--name", u'^' + caption + u'$' })
-                                    .split(u'\n', Qt::SkipEmptyParts);
+    const QStringList windows
+        = Xdotool({ "search", "--all", "--onlyvisible", "--pid", QString::number(program.processId()),
+                      "--name", u'^' + caption + u'$' })
+              .split(u'\n', Qt::SkipEmptyParts);
     return windows.size() == 1 ? windows.front() : QString();
 }
 
@@ -89,8 +90,8 @@ QPoint OnScreen(const QString& window, QPoint client)
     return QPoint(field("X"), field("Y")) + client;
 }
 
-const QString kHint
-    = QStringLiteral("twolink: reading targets from the terminal, one \"X Y\" or \"X,Y\" a line; end with Ctrl+D\n");
+const QString kHint = QStringLiteral(
+    "twolink: reading targets from the terminal, one \"X Y\" or \"X,Y\" a line; end with Ctrl+D\n");
 
 } // namespace
 
@@ -128,18 +129,19 @@ void TestApp::noDisplay_data()
     // What the line says went wrong.
     QTest::addColumn<QString>("why");
     QTest::newRow("no DISPLAY") << ""
-                                << "" << QStringList {} << "no display to open the window on (DISPLAY is not set)";
+                                << "" << QStringList {}
+                                << "no display to open the window on (DISPLAY is not set)";
     QTest::newRow("DISPLAY names no server") << "DISPLAY"
                                              << ":987" << QStringList {} << "cannot open display ':987'";
-    QTest::newRow("-display names no server") << ""
-                                              << "" << QStringList { "-display", ":988" }
-                                              << "cannot open display ':988'";
-    QTest::newRow("a file, no DISPLAY") << ""
-                                        << "" << QStringList { "log.txt" }
-                                        << "no display to open the window on (DISPLAY is not set)";
-    QTest::newRow("xcb asked for, no DISPLAY") << "QT_QPA_PLATFORM"
-                                               << "xcb" << QStringList {}
-                                               << "no display to open the window on (DISPLAY is not set)";
+    QTest::newRow("-display names no server")
+        << ""
+        << "" << QStringList { "-display", ":988" } << "cannot open display ':988'";
+    QTest::newRow("a file, no DISPLAY")
+        << ""
+        << "" << QStringList { "log.txt" } << "no display to open the window on (DISPLAY is not set)";
+    QTest::newRow("xcb asked for, no DISPLAY")
+        << "QT_QPA_PLATFORM"
+        << "xcb" << QStringList {} << "no display to open the window on (DISPLAY is not set)";
     QTest::newRow("wayland asked for, no WAYLAND_DISPLAY")
         << "QT_QPA_PLATFORM"
         << "wayland" << QStringList {} << "cannot open the window with the platform plugin 'wayland'";
@@ -259,14 +261,14 @@ void TestApp::outputEndsTheWork_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("err");
     QTest::newRow("solve into a closed pipe, SIGPIPE ignored")
-        << R"(trap '' PIPE; yes 300,200 2>/dev/null | "$0" solve | head -1 >/dev/null; exit ${PIPESTATUS[1]})" << 1
-        << writeError;
+        << R"(trap '' PIPE; yes 300,200 2>/dev/null | "$0" solve | head -1 >/dev/null; exit ${PIPESTATUS[1]})"
+        << 1 << writeError;
     // As every filter in a pipeline does, it ends quietly of the signal.
     QTest::newRow("solve into a closed pipe, SIGPIPE as it comes")
-        << R"(yes 300,200 2>/dev/null | "$0" solve | head -1 >/dev/null; exit ${PIPESTATUS[1]})" << 128 + SIGPIPE
-        << "";
-    QTest::newRow("solve to a full disk") << R"(yes 300,200 2>/dev/null | "$0" solve >/dev/full)" << 1
-                                          << writeError;
+        << R"(yes 300,200 2>/dev/null | "$0" solve | head -1 >/dev/null; exit ${PIPESTATUS[1]})"
+        << 128 + SIGPIPE << "";
+    QTest::newRow("solve to a full disk")
+        << R"(yes 300,200 2>/dev/null | "$0" solve >/dev/full)" << 1 << writeError;
     QTest::newRow("solve's messages into a closed pipe, SIGPIPE ignored")
         << R"(trap '' PIPE; yes 2>/dev/null | "$0" solve 2>&1 >/dev/null | head -1 >/dev/null; exit ${PIPESTATUS[1]})"
         << 1 << "";
@@ -325,7 +327,8 @@ void TestApp::memoryBoundedByTheInput()
         QTest::qWait(200);
     QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
     QVERIFY(status.open(QIODevice::ReadOnly));
-    const QRegularExpression peak(QStringLiteral("^VmHWM:\\s+(\\d+) kB$"), QRegularExpression::MultilineOption);
+    const QRegularExpression peak(
+        QStringLiteral("^VmHWM:\\s+(\\d+) kB$"), QRegularExpression::MultilineOption);
     const long peakKiB = peak.match(QString::fromLatin1(status.readAll())).captured(1).toLong();
     program.closeWriteChannel();
     QVERIFY(program.waitForFinished(kPatience));
@@ -375,8 +378,8 @@ void TestApp::completion_data()
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QStringList>("replies");
     const QStringList options { "--", "--help", "--help-all", "--version", "-h", "-v" };
-    QTest::newRow("commands and files") << QStringList { "" }
-                                        << QStringList { "a log.txt", "solve", "sub", "trace" };
+    QTest::newRow("commands and files")
+        << QStringList { "" } << QStringList { "a log.txt", "solve", "sub", "trace" };
     QTest::newRow("a command begun") << QStringList { "s" } << QStringList { "solve", "sub" };
     QTest::newRow("options") << QStringList { "-" }
                              << options
@@ -390,14 +393,15 @@ void TestApp::completion_data()
     QTest::newRow("after --, names are files") << QStringList { "--", "-" } << QStringList {};
     QTest::newRow("the window opens one file") << QStringList { "a log.txt", "" } << QStringList {};
     QTest::newRow("trace's shapes") << QStringList { "trace", "" } << QStringList { "arc", "line" };
-    QTest::newRow("the arc's direction") << QStringList { "trace", "arc", "300", "180", "60", "30", "135", "" }
-                                         << QStringList { "0", "1", "down", "up" };
-    QTest::newRow("the arc's direction, after --")
-        << QStringList { "trace", "arc", "--", "-300", "180", "60", "30", "135", "u" } << QStringList { "up" };
+    QTest::newRow("the arc's direction") << QStringList { "trace", "arc", "300", "180", "60", "30", "135",
+        "" } << QStringList { "0", "1", "down", "up" };
+    QTest::newRow("the arc's direction, after --") << QStringList { "trace", "arc", "--", "-300", "180", "60",
+        "30", "135", "u" } << QStringList { "up" };
     QTest::newRow("a number: nothing") << QStringList { "trace", "line", "1", "" } << QStringList {};
     QTest::newRow("a command's options") << QStringList { "solve", "-" } << options;
     QTest::newRow("a negative number is no option") << QStringList { "solve", "-5" } << QStringList {};
-    QTest::newRow("no options after the command's --") << QStringList { "solve", "--", "--" } << QStringList {};
+    QTest::newRow("no options after the command's --")
+        << QStringList { "solve", "--", "--" } << QStringList {};
 }
 
 void TestApp::completion()
@@ -467,13 +471,17 @@ void TestApp::openFile()
     if (refused) {
         // Open Point Log's own message, over the window; OK closes it.
         QString message;
-        QVERIFY(PollFor([&] { return !(message = FindWindow(program, QStringLiteral("Open Point Log"))).isEmpty(); }));
+        QVERIFY(PollFor(
+            [&] { return !(message = FindWindow(program, QStringLiteral("Open Point Log"))).isEmpty(); }));
         Xdotool({ "windowfocus", "--sync", message, "key", "Return" });
         QVERIFY(PollFor([&] { return FindWindow(program, QStringLiteral("Open Point Log")).isEmpty(); }));
     }
-    // Follow Point Log (Ctrl+R) with the point log's panel focused.
+    // Follow Point Log (Ctrl+R), a window-wide shortcut: the click asks for the window to become
+    // active, and keys sent before it has are not the window's.
     const QPoint log = OnScreen(window, twolink::testing::Place("Memo3").center());
-    Xdotool({ "mousemove", QString::number(log.x()), QString::number(log.y()), "click", "1", "key", "ctrl+r" });
+    Xdotool({ "mousemove", QString::number(log.x()), QString::number(log.y()), "click", "1" });
+    QVERIFY(PollFor([&] { return Xdotool({ "getwindowfocus" }) == window; }));
+    Xdotool({ "key", "ctrl+r" });
     QVERIFY(PollFor([&] { return Xdotool({ "getwindowname", window }) == caption; }));
     QVERIFY(FindWindow(program, QStringLiteral("Open Point Log")).isEmpty());
 }

@@ -23,8 +23,8 @@ TResult Run(const QStringList& arguments, const QByteArray& input = {}, bool inp
     std::ostringstream out;
     std::ostringstream err;
     TResult result;
-    result.window
-        = RunCommandLine(QStringList { QStringLiteral("twolink") } + arguments, in, out, err, inputIsTerminal);
+    result.window = RunCommandLine(
+        QStringList { QStringLiteral("twolink") } + arguments, in, out, err, inputIsTerminal);
     result.status = result.window.Status;
     result.out = QString::fromStdString(out.str());
     result.err = QString::fromStdString(err.str());
@@ -94,7 +94,8 @@ void TestCli::helpAndVersion_data()
         << QStringList { "--help", "trace" } << "Usage: twolink [options]";
     QTest::newRow("--help after a file") << QStringList { "log.txt", "--help" } << "Usage: twolink [options]";
     QTest::newRow("--help-all") << QStringList { "--help-all" } << "Usage: twolink [options]";
-    QTest::newRow("--version after a command") << QStringList { "trace", "-v" } << "twolink " TWOLINK_VERSION "\n";
+    QTest::newRow("--version after a command")
+        << QStringList { "trace", "-v" } << "twolink " TWOLINK_VERSION "\n";
 }
 
 void TestCli::helpAndVersion()
@@ -147,17 +148,19 @@ void TestCli::windowArguments_data()
     QTest::newRow("none") << QStringList {} << QStringList {} << "";
     QTest::newRow("Qt's -platform") << QStringList { "-platform", "offscreen" }
                                     << QStringList { "-platform", "offscreen" } << "";
-    QTest::newRow("Qt's --style=") << QStringList { "--style=Fusion" } << QStringList { "-style", "Fusion" } << "";
+    QTest::newRow("Qt's --style=") << QStringList { "--style=Fusion" } << QStringList { "-style", "Fusion" }
+                                   << "";
     QTest::newRow("Qt's -reverse") << QStringList { "-reverse" } << QStringList { "-reverse" } << "";
     QTest::newRow("Qt's -plugin twice") << QStringList { "-plugin", "a", "--plugin=b" }
                                         << QStringList { "-plugin", "a", "-plugin", "b" } << "";
     QTest::newRow("a file") << QStringList { "log.txt" } << QStringList {} << "log.txt";
     QTest::newRow("options before and after a file")
-        << QStringList { "-style", "Fusion", "/tmp/a log.txt", "-reverse" } << QStringList { "-style", "Fusion", "-reverse" }
-        << "/tmp/a log.txt";
+        << QStringList { "-style", "Fusion", "/tmp/a log.txt", "-reverse" }
+        << QStringList { "-style", "Fusion", "-reverse" } << "/tmp/a log.txt";
     QTest::newRow("a file named like an option, after --")
         << QStringList { "-reverse", "--", "-platform" } << QStringList { "-reverse" } << "-platform";
-    QTest::newRow("a file named --help, after --") << QStringList { "--", "--help" } << QStringList {} << "--help";
+    QTest::newRow("a file named --help, after --")
+        << QStringList { "--", "--help" } << QStringList {} << "--help";
     QTest::newRow("a file named like a number") << QStringList { "--", "-5" } << QStringList {} << "-5";
 }
 
@@ -190,8 +193,10 @@ void TestCli::usageErrors_data()
     QTest::newRow("unknown option after a file") << QStringList { "log.txt", "-q" } << "unknown option '-q'";
     QTest::newRow("window option without its value")
         << QStringList { "-platform" } << "option '-platform' needs a value";
-    QTest::newRow("a flag with a value") << QStringList { "--version=2" } << "option '--version' takes no value";
-    QTest::newRow("unknown command") << QStringList { "move", "1", "2" } << "unknown command 'move'" + twoWords;
+    QTest::newRow("a flag with a value")
+        << QStringList { "--version=2" } << "option '--version' takes no value";
+    QTest::newRow("unknown command") << QStringList { "move", "1", "2" }
+                                     << "unknown command 'move'" + twoWords;
     QTest::newRow("two files") << QStringList { "a.txt", "b.txt" } << "unknown command 'a.txt'" + twoWords;
     QTest::newRow("--help after the command's --")
         << QStringList { "solve", "--", "--help", "5" } << "X must be a 32-bit integer, not '--help'";
@@ -221,10 +226,10 @@ void TestCli::usageErrors_data()
     QTest::newRow("trace arc, bad radius") << QStringList { "trace", "arc", "300", "180", "r", "30", "135",
         "0" } << "R must be a 32-bit integer, not 'r'";
     // Its pixels would need 33 bits; the window's point log, solve and Open refuse such lines.
-    const QString beyond
-        = QStringLiteral("the arc leaves the 32-bit range: CX-R, CX+R, CY-R and CY+R must be 32-bit integers");
-    QTest::newRow("trace arc, beyond 32 bits right") << QStringList { "trace", "arc", "2147483647", "2147483647",
-        "2147483647", "0", "2", "0" } << beyond;
+    const QString beyond = QStringLiteral(
+        "the arc leaves the 32-bit range: CX-R, CX+R, CY-R and CY+R must be 32-bit integers");
+    QTest::newRow("trace arc, beyond 32 bits right")
+        << QStringList { "trace", "arc", "2147483647", "2147483647", "2147483647", "0", "2", "0" } << beyond;
     QTest::newRow("trace arc, one beyond on the left")
         << QStringList { "trace", "arc", "-2147483647", "0", "2", "90", "91", "0" } << beyond;
     QTest::newRow("trace arc, one beyond below")
@@ -265,8 +270,9 @@ void TestCli::solveOne_data()
     QTest::newRow("negative, read as a number") << QStringList { "-5", "-3" } << "unreachable\n" << 1;
     QTest::newRow("32-bit extremes") << QStringList { "-2147483648", "2147483647" } << "unreachable\n" << 1;
     QTest::newRow("-- before a negative number") << QStringList { "--", "-5", "3" } << "unreachable\n" << 1;
-    QTest::newRow("-- between the numbers") << QStringList { "250", "--", "120" }
-                                            << "100.407711427223\t345.173520012703\t115.23419141452\n" << 0;
+    QTest::newRow("-- between the numbers")
+        << QStringList { "250", "--", "120" } << "100.407711427223\t345.173520012703\t115.23419141452\n"
+        << 0;
 }
 
 void TestCli::solveOne()
@@ -320,10 +326,10 @@ void TestCli::solveStream_data()
     const QByteArray commas(65537, ',');
     const QString tooLong = QStringLiteral("twolink: line 2: longer than 65536 bytes\n");
     QTest::newRow("a pair of 65536 bytes") << "300 200\n" + limit + "\n" << level + right << "" << 0;
-    QTest::newRow("a pair of 65536 bytes, then CR LF")
-        << "300 200\n" + limit + "\r\n" << level << tooLong << 1;
-    QTest::newRow("65537 commas, then a pair") << "300 200\n" + commas + "\n250,120\n" << level + right
-                                               << tooLong << 1;
+    QTest::newRow("a pair of 65536 bytes, then CR LF") << "300 200\n" + limit + "\r\n"
+                                                       << level << tooLong << 1;
+    QTest::newRow("65537 commas, then a pair") << "300 200\n" + commas + "\n250,120\n"
+                                               << level + right << tooLong << 1;
     QTest::newRow("a pair of 65536 bytes at the end, no line break")
         << "300 200\n" + limit << level + right << "" << 0;
     QTest::newRow("three times the limit at the end, no line break")
@@ -390,7 +396,8 @@ void TestCli::trace_data()
     QTest::newRow("radius 0: nothing") << QStringList { "arc", "0", "0", "0", "0", "90", "0" } << ""
                                        << "" << 0;
     QTest::newRow("an arc touching the 32-bit edge")
-        << QStringList { "arc", "2147483646", "-2147483647", "1", "0", "360", "0" } << "2147483647,-2147483647"
+        << QStringList { "arc", "2147483646", "-2147483647", "1", "0", "360", "0" }
+        << "2147483647,-2147483647"
         << "2147483646,-2147483646" << 360;
 }
 
@@ -437,15 +444,14 @@ void TestCli::writeErrors_data()
                                << writeError;
     QTest::newRow("solve stream") << QStringList { "solve" } << QByteArray("250 120\n") << false << false
                                   << writeError;
-    QTest::newRow("solve stream, the first block") << QStringList { "solve" } << pairs << false << false
-                                                   << writeError;
-    QTest::newRow("solve at a terminal, the first line") << QStringList { "solve" } << pairs << true << false
-                                                         << hint + writeError;
-    QTest::newRow("solve stream, the first message") << QStringList { "solve" } << garbage << false << true
-                                                     << "";
-    QTest::newRow("trace, the first block")
-        << QStringList { "trace", "line", "0", "0", "2000000000", "0" } << QByteArray() << false << false
-        << writeError;
+    QTest::newRow("solve stream, the first block")
+        << QStringList { "solve" } << pairs << false << false << writeError;
+    QTest::newRow("solve at a terminal, the first line")
+        << QStringList { "solve" } << pairs << true << false << hint + writeError;
+    QTest::newRow("solve stream, the first message")
+        << QStringList { "solve" } << garbage << false << true << "";
+    QTest::newRow("trace, the first block") << QStringList { "trace", "line", "0", "0", "2000000000", "0" }
+                                            << QByteArray() << false << false << writeError;
 }
 
 void TestCli::writeErrors()
