@@ -214,10 +214,6 @@
         <translation>Ein ebener Arm aus zwei Gliedern: die Schulter bei (200,200), Glied 1 100 Pixel lang, Glied 2 70. FILE, ein Punktprotokoll mit einer Zeile &quot;x,y&quot; je Pixel, wird geprüft und geladen wie von Punktprotokoll öffnen (Strg+O); eine Datei namens solve oder trace wird als ./solve oder ./trace angegeben.</translation>
     </message>
     <message>
-        <source>solve prints the three angles the window lists for a target - link 1, link 2 and their difference, in degrees - separated by tabs, with &apos;.&apos; as the decimal separator; a target not strictly between 30 and 170 from the shoulder prints &quot;unreachable&quot;, and for one target exits 1. Reading standard input, each line holds two integers between blanks, or joined by a comma as trace prints them; a line that does not, or that is longer than 65536 bytes, is reported on standard error by its number and makes the exit status 1, and the other lines go on.</source>
-        <translation>solve gibt die drei Winkel aus, die das Fenster für ein Ziel auflistet - Glied 1, Glied 2 und ihre Differenz, in Grad -, durch Tabulatoren getrennt, mit &apos;.&apos; als Dezimaltrennzeichen; ein Ziel, das nicht echt zwischen 30 und 170 von der Schulter entfernt liegt, ergibt &quot;unreachable&quot; und bei einem einzelnen Ziel den Rückgabewert 1. Von der Standardeingabe enthält jede Zeile zwei ganze Zahlen zwischen Leerraum oder durch ein Komma verbunden, wie trace sie ausgibt; eine Zeile, die das nicht tut oder länger als 65536 Bytes ist, wird mit ihrer Nummer auf der Standardfehlerausgabe gemeldet und setzt den Rückgabewert auf 1, die übrigen Zeilen gehen weiter.</translation>
-    </message>
-    <message>
         <source>trace prints the pixels the window&apos;s tracers log, one &quot;x,y&quot; line each: a segment from (X0,Y0) towards (X1,Y1), the end left out; an arc of radius R around (CX,CY) from START towards END degrees in one-degree steps, the end left out, DIR 0 (or up) counting up, counter-clockwise on screen, 1 (or down) counting down. The arc&apos;s whole circle must lie within 32-bit coordinates.</source>
         <translation>trace gibt die Pixel aus, die die Zeichner des Fensters protokollieren, je eine Zeile &quot;x,y&quot;: eine Strecke von (X0,Y0) in Richtung (X1,Y1), ohne den Endpunkt; einen Bogen mit Radius R um (CX,CY) von START in Richtung END Grad in Schritten von einem Grad, ohne das Ende, DIR 0 (oder up) aufwärts zählend, auf dem Bildschirm gegen den Uhrzeigersinn, 1 (oder down) abwärts. Der ganze Kreis des Bogens muss in 32-Bit-Koordinaten liegen.</translation>
     </message>
@@ -316,6 +312,10 @@
     <message>
         <source>reading targets from the terminal, one &quot;X Y&quot; or &quot;X,Y&quot; a line; end with Ctrl+D</source>
         <translation>lese Ziele vom Terminal, je Zeile ein &quot;X Y&quot; oder &quot;X,Y&quot;; Ende mit Strg+D</translation>
+    </message>
+    <message>
+        <source>solve prints the three angles the window lists for a target - link 1, link 2 and their difference, in degrees - separated by tabs, with &apos;.&apos; as the decimal separator; a target not strictly between 30 and 170 from the shoulder prints &quot;unreachable&quot;, and for one target exits 1. Reading standard input, each line holds two integers between blanks, or joined by a comma as trace prints them; a line that does not, or that is longer than %1 bytes, is reported on standard error by its number and makes the exit status 1, and the other lines go on.</source>
+        <translation>solve gibt die drei Winkel aus, die das Fenster für ein Ziel auflistet - Glied 1, Glied 2 und ihre Differenz, in Grad -, durch Tabulatoren getrennt, mit &apos;.&apos; als Dezimaltrennzeichen; ein Ziel, das nicht echt zwischen 30 und 170 von der Schulter entfernt liegt, ergibt &quot;unreachable&quot; und bei einem einzelnen Ziel den Rückgabewert 1. Von der Standardeingabe enthält jede Zeile zwei ganze Zahlen zwischen Leerraum oder durch ein Komma verbunden, wie trace sie ausgibt; eine Zeile, die das nicht tut oder länger als %1 Bytes ist, wird mit ihrer Nummer auf der Standardfehlerausgabe gemeldet und setzt den Rückgabewert auf 1, die übrigen Zeilen gehen weiter.</translation>
     </message>
 </context>
 <context>
