@@ -1,8 +1,8 @@
 // The panels' line store (TLineStore) and row index (TWrapIndex) against plain models: a UTF-16
 // string, and a list of every line's breaks. The input is read as a series of edits.
 #include "Input.h"
-#include "platform/LineStore.h"
-#include "platform/WrapIndex.h"
+#include "textstore/LineStore.h"
+#include "textstore/WrapIndex.h"
 
 #include <algorithm>
 #include <cstdlib>
