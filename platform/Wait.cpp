@@ -136,9 +136,10 @@ private:
                 next.action();
                 continue;
             }
-            releasing_ = next.event.get();
+            // A delivery may run a nested event loop that releases the rest: the outer one is restored.
+            QEvent* const outer = std::exchange(releasing_, next.event.get());
             QCoreApplication::sendEvent(next.receiver, next.event.get());
-            releasing_ = nullptr;
+            releasing_ = outer;
         }
     }
 

@@ -111,12 +111,19 @@ public:
         return failures_;
     }
 
-    // Once a dialog shows, it takes input at once: nothing stays held behind it.
+    // Once a dialog shows, it takes input at once: nothing stays held behind it. Keys go to it
+    // once the window manager has given it the focus, as a user sees it has.
     void ExpectDialogTakesInput(const QString& title)
     {
         if (!WaitFor([&] { return Modal() == title; }, QStringLiteral("no %1 dialog").arg(title)))
             return;
         WaitFor([&] { return !Held(); }, QStringLiteral("input held while %1 shows").arg(title), 2000);
+        WaitFor([&] {
+            return Ask([] {
+                QWidget* modal = QApplication::activeModalWidget();
+                return modal && QApplication::activeWindow() == modal;
+            });
+        }, QStringLiteral("the %1 dialog never got the focus").arg(title));
     }
 
 private:
