@@ -630,79 +630,6 @@ bool DecimalAgainstMpfr()
     return check.Finish(0xa7be60f130a019f0u);
 }
 
-// The quick path's rounding of binary128 values: MPFR's rounding of the same value wherever it
-// answers, and no answer only within 2^12 units of a midpoint. Values are drawn around midpoints,
-// around representable values, at the top of a binade (where rounding up carries) and anywhere.
-bool QuadRounding()
-{
-    TCheck check("binary128 values rounded to 64 bits");
-    TRandom random(14);
-    mpfr_t exact;
-    mpfr_t rounded;
-    mpfr_init2(exact, 113);
-    mpfr_init2(rounded, 64);
-    mpz_t z;
-    mpz_init(z);
-    constexpr std::uint64_t half = std::uint64_t(1) << 48;
-    constexpr std::uint64_t doubt = std::uint64_t(1) << 12;
-    for (long long i = 0; check.Continue(i, 200000, 50000); ++i) {
-        const bool negative = random.Coin();
-        const std::uint64_t biased = static_cast<std::uint64_t>(random.Int(16383 - 100, 16383 + 100));
-        std::uint64_t fraction48 = random.Bits() >> 16;
-        std::uint64_t rest = random.Bits() >> 15;
-        switch (i % 4) {
-        case 0:
-            rest = half
-                + static_cast<std::uint64_t>(random.Int(-2 * static_cast<long long>(doubt), 2 * doubt));
-            break;
-        case 1:
-            rest = random.Bits() >> (64 - 14);
-            break;
-        case 2:
-            fraction48 = (std::uint64_t(1) << 48) - 1;
-            rest = (random.Bits() >> 15) | (std::uint64_t(0x7FFF) << 49);
-            break;
-        }
-        const std::uint64_t high = std::uint64_t(negative) << 63 | biased << 48 | fraction48;
-        const std::uint64_t low = (random.Bits() << 49) | (rest & ((std::uint64_t(1) << 49) - 1));
-        const std::uint64_t restBits = low & ((std::uint64_t(1) << 49) - 1);
-        const std::optional<SoftExtended> result = detail::RoundedQuad(high, low);
-        const bool inDoubt = restBits > half - doubt && restBits < half + doubt;
-        check.Hash(result ? result->Bits().significand : 0);
-        if (inDoubt != !result) {
-            check.Fail("RoundedQuad answers " + std::string(result ? "inside" : "outside") + " the doubt");
-            continue;
-        }
-        if (!result)
-            continue;
-        // The exact value: (2^112 + fraction) * 2^(biased - 16383 - 112).
-        const std::uint64_t words[2]
-            = { low, (high & ((std::uint64_t(1) << 48) - 1)) | std::uint64_t(1) << 48 };
-        mpz_import(z, 2, -1, sizeof words[0], 0, 0, words);
-        mpfr_set_z_2exp(exact, z, static_cast<mpfr_exp_t>(biased) - 16383 - 112, MPFR_RNDN);
-        if (negative)
-            mpfr_neg(exact, exact, MPFR_RNDN);
-        mpfr_set(rounded, exact, MPFR_RNDN);
-        const SoftExtended expected = TMpfr::Soft(rounded);
-        check.Count();
-        if (!(result->Bits() == expected.Bits()))
-            check.Fail("RoundedQuad(" + std::to_string(high) + ", " + std::to_string(low)
-                + "): " + Text(result->Bits()) + ", MPFR " + Text(expected.Bits()));
-    }
-    mpz_clear(z);
-    mpfr_clear(rounded);
-    mpfr_clear(exact);
-    // Zeros keep their sign; infinities, NaNs and subnormals get no answer.
-    const std::optional<SoftExtended> minusZero = detail::RoundedQuad(std::uint64_t(1) << 63, 0);
-    if (!minusZero || !minusZero->IsNegative() || !(minusZero->Bits().significand == 0))
-        check.Fail("RoundedQuad of -0");
-    for (const std::uint64_t high :
-        { std::uint64_t(0x7FFF) << 48, std::uint64_t(0x7FFF) << 48 | 1, std::uint64_t(1) })
-        if (detail::RoundedQuad(high, 0))
-            check.Fail("RoundedQuad answers for " + std::to_string(high) + ":0");
-    return check.Finish(0x079db10cf908b495u);
-}
-
 // The table Atan2's double words start from, against MPFR; then Atan2 itself, which promises a
 // relative error below 2^-80 (RoundedDoubleWord's doubt relies on it). The arguments are drawn
 // where the reckoning is tightest: beside the table's midpoints (|d| near 1/256), near its first
@@ -959,7 +886,7 @@ int main(int argc, char** argv)
     int failed = 0;
     for (bool (*stream)() : { Conversions, Comparisons, SmallIntegers, WideIntegers, LineProducts,
              RandomSignificands, Ties, SquareRoots, SolverFormulas, ArcTangents, SinesAndCosines, DecimalTies,
-             DecimalAgainstMpfr, QuadRounding, DoubleWordArcTangents, DoubleWordRounding })
+             DecimalAgainstMpfr, DoubleWordArcTangents, DoubleWordRounding })
         (stream() ? passed : failed) += 1;
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;

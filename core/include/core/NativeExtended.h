@@ -14,20 +14,15 @@ inline long double Sqrt(long double x)
     return std::sqrt(x);
 }
 
-inline long double Atan2(long double y, long double x)
-{
-    return std::atan2(y, x);
-}
-
-inline long double Sin(long double x)
-{
-    return std::sin(x);
-}
-
-inline long double Cos(long double x)
-{
-    return std::cos(x);
-}
+// Correctly rounded for every argument the program forms (and all but a few in 2^48 of the others,
+// which are within 2^-48 units of the correct rounding), computed in words of the x87 format
+// (core/DoubleWord.h) rather than by the C library, whose results differ between libraries:
+// MinGW's sinl near multiples of pi is a unit or more from glibc's. The C library answers only
+// where the words do not reach: atan2 of values beyond 2^-8000 to 2^8000 in size, infinities or
+// NaNs, sin and cos beyond 2^32.
+long double Atan2(long double y, long double x);
+long double Sin(long double x);
+long double Cos(long double x);
 
 // Ties to even under the default rounding mode, which the program never changes.
 inline long long RoundToEven(long double x)
