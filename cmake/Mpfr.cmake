@@ -15,6 +15,10 @@ else()
   set(TWOLINK_USE_SOFT_EXTENDED OFF)
 endif()
 
+# A statically linked cross build (cmake/cross-linux.cmake) takes the archives.
+if(TWOLINK_STATIC_LINK)
+  set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+endif()
 find_path(MPFR_INCLUDE_DIR mpfr.h)
 find_path(GMP_INCLUDE_DIR gmp.h)
 find_library(MPFR_LIBRARY mpfr)

@@ -11,7 +11,7 @@ set(CMAKE_LIBRARY_ARCHITECTURE ${TWOLINK_TRIPLET})
 # Linked statically, the checks need no loader: none can meet a C library of another build, and
 # qemu runs them as they are (no -L, no binfmt).
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+set(TWOLINK_STATIC_LINK ON)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${TWOLINK_QEMU})
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TWOLINK_SYSROOT)
 if(TWOLINK_SYSROOT)
