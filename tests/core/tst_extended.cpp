@@ -83,36 +83,52 @@ TBits BitsOf(long double x)
     return { std::signbit(x), static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64 };
 }
 
-SoftExtended Soft(long double x)
+// An operand in both types, made from its bits or from an integer, never through long double: where
+// long double is narrower (32-bit ARM), the soft operand still has all 64 bits. Native is the
+// same value where long double is the x87 format, and only compared with there.
+struct TValue
 {
-    return SoftExtended::FromLongDouble(x);
-}
+    TValue(long long n)
+        : Soft(n)
+        , Native(static_cast<long double>(n))
+    {
+    }
+    TValue(bool negative, std::uint64_t significand, int exponent)
+        : Soft(SoftExtended::FromBits(negative, significand, exponent))
+        , Native(std::ldexp(static_cast<long double>(significand), exponent) * (negative ? -1 : 1))
+    {
+    }
+    explicit TValue(const SoftExtended& x)
+        : Soft(x)
+        , Native(x.ToLongDouble())
+    {
+    }
+    TValue Magnitude() const { return Soft < 0 ? TValue(-Soft) : *this; }
+    SoftExtended Soft;
+    long double Native;
+};
 
 // The operands of a comparison, written out only when it fails.
 struct TArgs
 {
-    TArgs(long double a)
-        : values { a }
-        , count(1)
+    template <typename... V> TArgs(const V&... v)
+        : values { Of(v)... }
+        , count(sizeof...(V))
     {
     }
-    TArgs(long double a, long double b, int n = 2)
-        : values { a, b, static_cast<long double>(n) }
-        , count(n == 2 ? 2 : 3)
-    {
-    }
-    std::array<long double, 3> values;
+    static SoftExtended Of(const TValue& v) { return v.Soft; }
+    static SoftExtended Of(const SoftExtended& v) { return v; }
+    static SoftExtended Of(double v) { return SoftExtended(v); }
+    template <std::integral I> static SoftExtended Of(I v) { return SoftExtended(v); }
+    std::array<SoftExtended, 3> values;
     int count;
 };
 
 std::string Text(const TArgs& args)
 {
     std::string s;
-    for (int i = 0; i < args.count; ++i) {
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "%s%.21Lg", i ? ", " : "", args.values[static_cast<std::size_t>(i)]);
-        s += buf;
-    }
+    for (int i = 0; i < args.count; ++i)
+        s += (i ? ", " : "") + Text(args.values[static_cast<std::size_t>(i)].Bits());
     return s;
 }
 
@@ -232,11 +248,13 @@ private:
 
 // + - * / of two operands and the square root of the first one's magnitude, with the decimal
 // digits of each result, and the results rounded to integers where they fit.
-void Arithmetic(TCheck& check, long double a, long double b)
+void Arithmetic(TCheck& check, const TValue& va, const TValue& vb)
 {
-    const SoftExtended sa = Soft(a);
-    const SoftExtended sb = Soft(b);
-    const TArgs operands(a, b);
+    const SoftExtended& sa = va.Soft;
+    const SoftExtended& sb = vb.Soft;
+    const long double a = va.Native;
+    const long double b = vb.Native;
+    const TArgs operands(sa, sb);
     const SoftExtended sum = sa + sb;
     check.Same("+", sum, a + b, operands);
     check.Same("-", sa - sb, a - b, operands);
@@ -297,7 +315,7 @@ bool WideIntegers()
         if (random.Coin())
             wide = -wide;
         const long long other = random.Int(-(1LL << 40), 1LL << 40);
-        Arithmetic(check, static_cast<long double>(wide), static_cast<long double>(other));
+        Arithmetic(check, wide, other);
         check.Same("long long", SoftExtended(wide), static_cast<long double>(wide), TArgs(wide));
         check.Same(
             "long long *", SoftExtended(wide) * other, static_cast<long double>(wide) * other, TArgs(wide));
@@ -328,20 +346,19 @@ bool LineProducts()
     return check.Finish(0xcc5e20a2d905f802u);
 }
 
-long double RandomRegular(TRandom& random, int minExponent, int maxExponent)
+TValue RandomRegular(TRandom& random, int minExponent, int maxExponent)
 {
     const std::uint64_t significand = random.Bits() | (std::uint64_t(1) << 63);
-    const long double x = std::ldexp(
-        static_cast<long double>(significand), static_cast<int>(random.Int(minExponent, maxExponent)) - 63);
-    return random.Coin() ? -x : x;
+    const int exponent = static_cast<int>(random.Int(minExponent, maxExponent)) - 63;
+    return TValue(random.Coin(), significand, exponent);
 }
 
 // a scaled by a small power of two, plus a little: formed in soft arithmetic so that it is the
 // same on every processor.
-long double NearlyEqual(TRandom& random, long double a)
+TValue NearlyEqual(TRandom& random, const TValue& a)
 {
-    const SoftExtended scaled = Soft(std::ldexp(a, static_cast<int>(random.Int(-2, 2))));
-    return (scaled + Soft(RandomRegular(random, -130, -64))).ToLongDouble();
+    const SoftExtended scaled = a.Soft * SoftExtended::FromBits(false, 1, static_cast<int>(random.Int(-2, 2)));
+    return TValue(scaled + RandomRegular(random, -130, -64).Soft);
 }
 
 bool RandomSignificands()
@@ -349,10 +366,10 @@ bool RandomSignificands()
     TCheck check("random 64-bit significands");
     TRandom random(4);
     for (long long i = 0; check.Continue(i, 200000, 20000); ++i) {
-        const long double a = RandomRegular(random, -70, 70);
+        const TValue a = RandomRegular(random, -70, 70);
         // Close exponents too, where subtraction cancels; formed in soft arithmetic so that the
         // operands are the same on every processor.
-        const long double b = random.Coin() ? RandomRegular(random, -70, 70) : NearlyEqual(random, a);
+        const TValue b = random.Coin() ? RandomRegular(random, -70, 70) : NearlyEqual(random, a);
         Arithmetic(check, a, b);
     }
     return check.Finish(0x1a9fa31c67e434fcu);
@@ -365,11 +382,15 @@ bool Ties()
     TCheck check("sums and products at and beside ties");
     TRandom random(5);
     for (long long i = 0; check.Continue(i, 200000, 20000); ++i) {
-        const long double a = RandomRegular(random, 0, 0);
-        const int exponent = std::ilogb(a);
-        const long double half = std::ldexp(1.0L, exponent - 64);
-        const long double nudge = std::ldexp(static_cast<long double>(random.Int(-3, 3)), exponent - 64 - 63);
-        Arithmetic(check, a, (random.Coin() ? half : -half) + nudge);
+        const TValue a = RandomRegular(random, 0, 0);
+        const int exponent = a.Soft.Bits().exponent + 63;
+        const TValue half(false, 1, exponent - 64);
+        const long long steps = random.Int(-3, 3);
+        const TValue unit(false, 1, exponent - 64 - 63);
+        const bool up = random.Coin();
+        TValue b((up ? half.Soft : -half.Soft) + steps * unit.Soft);
+        b.Native = (up ? half.Native : -half.Native) + steps * unit.Native;
+        Arithmetic(check, a, b);
 
         const auto odd
             = [&random] { return static_cast<long long>((random.Bits() >> 31) | 1 | (1ULL << 32)); };
@@ -393,8 +414,8 @@ bool SquareRoots()
         const long long n = random.Int(1, 1LL << 31);
         for (long long m : { n * n - 1, n * n, n * n + 1 })
             check.Same("Sqrt", Sqrt(SoftExtended(m)), native::Sqrt(static_cast<long double>(m)), TArgs(m));
-        const long double x = std::fabs(RandomRegular(random, -100, 100));
-        check.Same("Sqrt", Sqrt(Soft(x)), native::Sqrt(x), TArgs(x));
+        const TValue x = RandomRegular(random, -100, 100).Magnitude();
+        check.Same("Sqrt", Sqrt(x.Soft), native::Sqrt(x.Native), TArgs(x));
     }
     return check.Finish(0xfcf7bf3ff475f5e7u);
 }
@@ -513,9 +534,9 @@ bool ArcTangents()
                     MpfrAtan2(SoftExtended(y), SoftExtended(x)), native::Atan2(y, x), TArgs(y, x));
     TRandom random(7);
     for (long long i = 0; check.Continue(i, 100000, 5000); ++i) {
-        const long double y = RandomRegular(random, -20, 40);
-        const long double x = RandomRegular(random, -20, 40);
-        Near(check, "Atan2", Atan2(Soft(y), Soft(x)), MpfrAtan2(Soft(y), Soft(x)), native::Atan2(y, x),
+        const TValue y = RandomRegular(random, -20, 40);
+        const TValue x = RandomRegular(random, -20, 40);
+        Near(check, "Atan2", Atan2(y.Soft, x.Soft), MpfrAtan2(y.Soft, x.Soft), native::Atan2(y.Native, x.Native),
             TArgs(y, x));
     }
     return check.Finish(0xbfc622e9d9b1ef35u);
@@ -543,9 +564,9 @@ bool SinesAndCosines()
     // Each seeded loop draws from its own generator: the loops run longer where there is x87.
     TRandom arguments(12);
     for (long long i = 0; check.Continue(i, 50000, 5000); ++i) {
-        const long double x = RandomRegular(arguments, -30, 10);
-        Near(check, "Sin", Sin(Soft(x)), MpfrSin(Soft(x)), native::Sin(x), TArgs(x));
-        Near(check, "Cos", Cos(Soft(x)), MpfrCos(Soft(x)), native::Cos(x), TArgs(x));
+        const TValue x = RandomRegular(arguments, -30, 10);
+        Near(check, "Sin", Sin(x.Soft), MpfrSin(x.Soft), native::Sin(x.Native), TArgs(x));
+        Near(check, "Cos", Cos(x.Soft), MpfrCos(x.Soft), native::Cos(x.Native), TArgs(x));
     }
     return check.Finish(0x46a4d7f2b2e6ae69u);
 }
@@ -570,8 +591,7 @@ bool DecimalTies()
             m = m / 10 * 10 + 5;
         else
             m |= 1;
-        const long double tie = std::ldexp(static_cast<long double>(m) * (random.Coin() ? 1 : -1), -k);
-        const SoftExtended exact = Soft(tie);
+        const SoftExtended exact = SoftExtended::FromBits(!random.Coin(), m, -k);
         const SoftExtended unit = SoftExtended::FromBits(false, 1, exact.Bits().exponent);
         for (const SoftExtended& x : { exact - unit, exact, exact + unit })
             check.SameDecimal(x);
@@ -579,8 +599,8 @@ bool DecimalTies()
     // Small and large magnitudes, and the angles' range.
     TRandom magnitudes(13);
     for (long long i = 0; check.Continue(i, 100000, 10000); ++i) {
-        check.SameDecimal(Soft(RandomRegular(magnitudes, -200, 200)));
-        check.SameDecimal(Soft(std::ldexp(RandomRegular(magnitudes, 0, 0), -55)) + 360);
+        check.SameDecimal(RandomRegular(magnitudes, -200, 200).Soft);
+        check.SameDecimal(RandomRegular(magnitudes, 0, 0).Soft * SoftExtended::FromBits(false, 1, -55) + 360);
     }
     return check.Finish(0xf3ba66324cbf2aa0u);
 }
@@ -838,10 +858,12 @@ bool Conversions()
         check.Same("int", SoftExtended(n), n, TArgs(n));
         const unsigned long long u = random.Bits();
         check.Same("unsigned long long", SoftExtended(u), static_cast<long double>(u), TArgs(u));
-        const long double x = RandomRegular(random, -60, 60);
-        if (SoftExtended::FromLongDouble(x).ToLongDouble() != x)
+        const TValue x = RandomRegular(random, -60, 60);
+        // Exact both ways where long double holds 64 bits (x87, binary128).
+        if (LDBL_MANT_DIG >= 64 && !(SoftExtended::FromLongDouble(x.Soft.ToLongDouble()) == x.Soft))
             check.Fail("FromLongDouble/ToLongDouble of " + Text(TArgs(x)));
-        if (!(SoftExtended::FromBits(x < 0, BitsOf(x).significand, BitsOf(x).exponent).Bits() == BitsOf(x)))
+        const TBits bits = x.Soft.Bits();
+        if (!(SoftExtended::FromBits(bits.negative, bits.significand, bits.exponent).Bits() == bits))
             check.Fail("FromBits of " + Text(TArgs(x)));
     }
     check.Same("pi", SoftExtendedPi(), native::ExtendedPi(), 0);
@@ -862,10 +884,10 @@ bool Comparisons()
     TRandom random(11);
     for (long long i = 0; check.Continue(i, 300000, 30000); ++i) {
         const long long a = random.Int(-5, 5);
-        const long double b
-            = random.Coin() ? static_cast<long double>(random.Int(-5, 5)) : RandomRegular(random, -3, 3);
+        const TValue vb = random.Coin() ? TValue(random.Int(-5, 5)) : RandomRegular(random, -3, 3);
         const SoftExtended sa(a);
-        const SoftExtended sb = Soft(b);
+        const SoftExtended& sb = vb.Soft;
+        const long double b = vb.Native;
         const int soft = (sa < sb) | (sa <= sb) << 1 | (sa == sb) << 2 | (sa != sb) << 3 | (sa >= sb) << 4
             | (sa > sb) << 5 | (sb < a) << 6 | (a < sb) << 7 | (sb == a) << 8 | (a != sb) << 9
             | (sb >= a) << 10 | (sb > 0) << 11;
