@@ -338,6 +338,23 @@ std::optional<TSineCosine<long double>> SinCos(TExtendedWord x) noexcept
     return SineCosine(x);
 }
 
+std::optional<long double> Rounded(TExtendedWord w) noexcept
+{
+    if (w.Lo == 0)
+        return w.Hi;
+    const int exponent = std::ilogb(w.Hi);
+    long double half = std::ldexp(1.0L, exponent - 64);
+    const bool below = std::fabs(w.Hi) == std::ldexp(1.0L, exponent) && std::signbit(w.Lo) != std::signbit(w.Hi);
+    if (below)
+        half /= 2;
+    const long double beyond = std::fabs(w.Lo) - half;
+    if (std::fabs(beyond) < std::ldexp(std::fabs(w.Hi), -112))
+        return std::nullopt;
+    if (beyond < 0)
+        return w.Hi;
+    return w.Hi + std::copysign(2 * half, w.Lo);
+}
+
 } // namespace twolink::doubleword
 
 #endif

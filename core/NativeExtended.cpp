@@ -39,31 +39,11 @@ namespace {
 
 using doubleword::TExtendedWord;
 
-// The word w rounded to nearest, when an error of 2^-112 of it could not change the rounding;
-// nothing otherwise. w.Hi is already w rounded to nearest, but for a tie, and for a power of two
-// with w.Lo of the other sign, where the next number towards zero is only half a unit away.
-std::optional<long double> Rounded(TExtendedWord w)
-{
-    if (w.Lo == 0)
-        return w.Hi;
-    const int exponent = std::ilogb(w.Hi);
-    long double half = std::ldexp(1.0L, exponent - 64);
-    const bool below = std::fabs(w.Hi) == std::ldexp(1.0L, exponent) && std::signbit(w.Lo) != std::signbit(w.Hi);
-    if (below)
-        half /= 2;
-    const long double beyond = std::fabs(w.Lo) - half;
-    if (std::fabs(beyond) < std::ldexp(std::fabs(w.Hi), -112))
-        return std::nullopt;
-    if (beyond < 0)
-        return w.Hi;
-    return w.Hi + std::copysign(2 * half, w.Lo);
-}
-
 // The rounded word, or its nearest value where it is in doubt: then still within 2^-48 units of
-// the correct rounding. The program never meets such a case (tests/reference/prove_rounding).
+// the correct rounding. The program never meets such a case (tests/reference/check_rounding).
 long double Nearest(TExtendedWord w)
 {
-    const std::optional<long double> rounded = Rounded(w);
+    const std::optional<long double> rounded = doubleword::Rounded(w);
     return rounded ? *rounded : w.Hi;
 }
 

@@ -182,7 +182,6 @@ public:
             std::printf("  FAIL %s: %s\n", name_, message.c_str());
     }
     void Count() { ++comparisons_; }
-    void CountInexact() { ++inexact_; }
 
     // The soft result is hashed; where the native type is the x87 format it must agree bit for bit.
     void Same(const char* what, const SoftExtended& soft, long double native, const TArgs& operands)
@@ -231,8 +230,6 @@ public:
         }
         std::printf("%s %s: %lld comparisons%s, %lld mismatches", failures_ ? "FAIL" : "PASS", name_,
             comparisons_, HaveX87 ? "" : " (none with x87 here: long double is not that format)", failures_);
-        if (inexact_ != 0)
-            std::printf(" (%lld results one unit from the C library's)", inexact_);
         std::printf("\n");
         return failures_ == 0;
     }
@@ -242,7 +239,6 @@ private:
     std::uint64_t digest_ = 0xCBF29CE484222325u;
     long long comparisons_ = 0;
     long long failures_ = 0;
-    long long inexact_ = 0;
     bool hashing_ = true;
 };
 
@@ -439,13 +435,6 @@ bool SolverFormulas()
     return check.Finish(0x34c9e4071b9fd6fdu);
 }
 
-long double Ulp(long double x)
-{
-    if (x == 0)
-        return 0;
-    return std::ldexp(1.0L, std::ilogb(x) - 63);
-}
-
 // MPFR's own results at 64 bits, which the soft type's quick binary128 path must give too.
 class TMpfr
 {
@@ -503,8 +492,8 @@ SoftExtended MpfrCos(const SoftExtended& x)
     return TMpfr::Soft(a.get());
 }
 
-// The soft result is MPFR's (on every processor), and within one unit of the C library's x87
-// result, which may be one unit off.
+// The soft result is MPFR's (on every processor), and so is the native one where there is x87:
+// both are correctly rounded.
 void Near(TCheck& check, const char* what, const SoftExtended& soft, const SoftExtended& mpfr,
     long double native, const TArgs& operands)
 {
@@ -516,17 +505,14 @@ void Near(TCheck& check, const char* what, const SoftExtended& soft, const SoftE
     if (!HaveX87)
         return;
     check.Count();
-    const long double s = soft.ToLongDouble();
-    if (s != native)
-        check.CountInexact();
-    if (std::fabs(s - native) > Ulp(native))
-        check.Fail(std::string(what) + "(" + Text(operands) + "): soft " + Text(soft.Bits()) + ", C library "
-            + Text(BitsOf(native)));
+    if (!(BitsOf(native) == mpfr.Bits()))
+        check.Fail(std::string(what) + "(" + Text(operands) + "): native " + Text(BitsOf(native)) + ", MPFR "
+            + Text(mpfr.Bits()));
 }
 
 bool ArcTangents()
 {
-    TCheck check("atan2 within one unit");
+    TCheck check("atan2 correctly rounded");
     for (int y = -100; y <= 100; ++y)
         for (int x = -100; x <= 100; ++x)
             if (x != 0 || y != 0)
@@ -545,7 +531,7 @@ bool ArcTangents()
 // The arc tracer's angles a * pi / 180 for whole degrees, and random arguments.
 bool SinesAndCosines()
 {
-    TCheck check("sin and cos within one unit");
+    TCheck check("sin and cos correctly rounded");
     const SoftExtended softPi = SoftExtendedPi();
     const long double nativePi = native::ExtendedPi();
     TRandom random(8);
@@ -757,6 +743,169 @@ bool DoubleWordArcTangents()
     return check.Finish(0xdc74cfd43dccde88u);
 }
 
+// The sine and cosine tables of the word arithmetic, and where there is x87 its tables in x87
+// words, against MPFR; then sin and cos in words, which promise relative errors below 2^-90
+// (double) and 2^-112 (x87), and atan2 in x87 words (2^-112): the roundings rely on them. The
+// arguments are drawn where the reckoning is tightest: the arc's angles, beside multiples of pi/2
+// (the reduction cancels), beside the tables' midpoints, tiny and large; for atan2 as for double
+// words.
+bool WordSinesAndCosines()
+{
+    using doubleword::TDoubleWord;
+    TCheck check("sin, cos and atan2 in words");
+    mpfr_t exact;
+    mpfr_t a;
+    mpfr_t b;
+    mpfr_inits2(300, exact, a, b, static_cast<mpfr_ptr>(nullptr));
+    const auto entry = [&](const char* table, std::size_t i, long double hi, long double lo, int digits,
+                           int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), unsigned long denominator) {
+        mpfr_set_ui(exact, static_cast<unsigned long>(i), MPFR_RNDN);
+        mpfr_div_ui(exact, exact, denominator, MPFR_RNDN);
+        function(exact, exact, MPFR_RNDN);
+        mpfr_t part;
+        mpfr_init2(part, digits);
+        mpfr_set(part, exact, MPFR_RNDN);
+        const bool highOk = mpfr_cmp_ld(part, hi) == 0;
+        mpfr_sub(a, exact, part, MPFR_RNDN);
+        mpfr_set(part, a, MPFR_RNDN);
+        const bool lowOk = lo == 0 ? mpfr_zero_p(part) != 0 : mpfr_cmp_ld(part, lo) == 0;
+        mpfr_clear(part);
+        check.Count();
+        if (!highOk || !lowOk)
+            check.Fail(std::string(table) + " entry " + std::to_string(i) + " is not MPFR's");
+    };
+    for (std::size_t i = 0; i < doubleword::SineTable.size(); ++i) {
+        entry("sine", i, doubleword::SineTable[i].Hi, doubleword::SineTable[i].Lo, 53, mpfr_sin, 64);
+        entry("cosine", i, doubleword::CosineTable[i].Hi, doubleword::CosineTable[i].Lo, 53, mpfr_cos, 64);
+    }
+#if LDBL_MANT_DIG == 64
+    for (std::size_t i = 0; i < doubleword::ExtendedSineTable.size(); ++i) {
+        entry("x87 sine", i, doubleword::ExtendedSineTable[i].Hi, doubleword::ExtendedSineTable[i].Lo, 64,
+            mpfr_sin, 64);
+        entry("x87 cosine", i, doubleword::ExtendedCosineTable[i].Hi, doubleword::ExtendedCosineTable[i].Lo, 64,
+            mpfr_cos, 64);
+    }
+    for (std::size_t i = 0; i < doubleword::ExtendedArcTangentTable.size(); ++i)
+        entry("x87 arc tangent", i, doubleword::ExtendedArcTangentTable[i].Hi,
+            doubleword::ExtendedArcTangentTable[i].Lo, 64, mpfr_atan, 128);
+#endif
+    double worst[3] = { 0, 0, 0 }; // double words, x87 words, x87 atan2
+    // |word - exact| / |exact|, where exact is in `exact`.
+    const auto error = [&](long double hi, long double lo) {
+        mpfr_set_ld(a, hi, MPFR_RNDN);
+        mpfr_add_d(a, a, 0, MPFR_RNDN);
+        mpfr_set_ld(b, lo, MPFR_RNDN);
+        mpfr_add(a, a, b, MPFR_RNDN);
+        mpfr_sub(a, a, exact, MPFR_RNDN);
+        mpfr_div(a, a, exact, MPFR_RNDN);
+        return std::fabs(mpfr_get_d(a, MPFR_RNDN));
+    };
+    const auto judge = [&](const char* what, const SoftExtended& x, double e, double bound, double& largest) {
+        largest = std::max(largest, e);
+        if (!(e < bound))
+            check.Fail(std::string(what) + "(" + Text(x.Bits()) + "): relative error " + std::to_string(std::log2(e)));
+    };
+    const auto measure = [&](const SoftExtended& x) {
+        const TBits bits = x.Bits();
+        mpfr_set_uj_2exp(b, bits.significand, bits.exponent, MPFR_RNDN);
+        if (bits.negative)
+            mpfr_neg(b, b, MPFR_RNDN);
+        mpfr_t argument;
+        mpfr_init2(argument, 64);
+        mpfr_set(argument, b, MPFR_RNDN);
+        const auto both = doubleword::SinCos(doubleword::FromSignificand(bits.negative, bits.significand, bits.exponent));
+        check.Count();
+        if (!both) {
+            check.Fail("SinCos in double words gives nothing for " + Text(bits));
+        } else {
+            check.Hash(std::bit_cast<std::uint64_t>(both->Sin.Hi));
+            check.Hash(std::bit_cast<std::uint64_t>(both->Cos.Lo));
+            mpfr_sin(exact, argument, MPFR_RNDN);
+            judge("Sin in double words", x, error(both->Sin.Hi, both->Sin.Lo), 0x1p-90, worst[0]);
+            mpfr_cos(exact, argument, MPFR_RNDN);
+            judge("Cos in double words", x, error(both->Cos.Hi, both->Cos.Lo), 0x1p-90, worst[0]);
+        }
+#if LDBL_MANT_DIG == 64
+        const auto wide = doubleword::SinCos(doubleword::TExtendedWord { x.ToLongDouble(), 0 });
+        if (!wide) {
+            check.Fail("SinCos in x87 words gives nothing for " + Text(bits));
+        } else {
+            mpfr_sin(exact, argument, MPFR_RNDN);
+            judge("Sin in x87 words", x, error(wide->Sin.Hi, wide->Sin.Lo), 0x1p-112, worst[1]);
+            mpfr_cos(exact, argument, MPFR_RNDN);
+            judge("Cos in x87 words", x, error(wide->Cos.Hi, wide->Cos.Lo), 0x1p-112, worst[1]);
+        }
+#endif
+        mpfr_clear(argument);
+    };
+    const SoftExtended pi = SoftExtendedPi();
+    for (long long degrees = -1080; degrees <= 1080; ++degrees)
+        if (degrees != 0)
+            measure(degrees * pi / 180);
+    TRandom random(17);
+    const SoftExtended halfPi = SoftExtended::FromBits(false, 0xC90FDAA22168C235u, -63);
+    for (long long i = 0; i < 60000; ++i) {
+        SoftExtended x;
+        switch (i % 5) {
+        case 0: // any whole degree the arc command takes
+            x = random.Int(-(1LL << 31), (1LL << 31) - 1) * pi / 180;
+            break;
+        case 1: { // beside a multiple of pi/2, up to 2^32
+            const long long k = random.Int(1, 1LL << static_cast<int>(random.Int(1, 31)));
+            x = k * halfPi + SoftExtended::FromBits(random.Coin(), random.Bits() | 1, static_cast<int>(random.Int(-130, -70)));
+            break;
+        }
+        case 2: // beside a midpoint between table steps
+            x = SoftExtended(static_cast<double>(random.Int(-51, 51)) + 0.5) / 64
+                + SoftExtended::FromBits(random.Coin(), random.Bits() | 1, static_cast<int>(random.Int(-140, -75)));
+            break;
+        case 3: // tiny
+            x = SoftExtended::FromBits(random.Coin(), random.Bits() | 1, static_cast<int>(random.Int(-390, -70)));
+            break;
+        default: // anywhere up to 2^32
+            x = SoftExtended::FromBits(random.Coin(), random.Bits() | 1, static_cast<int>(random.Int(-70, -32)));
+            break;
+        }
+        if (x == 0)
+            continue;
+        measure(x);
+    }
+#if LDBL_MANT_DIG == 64
+    // atan2 in x87 words: the arm's whole-number vectors and random ratios, as for double words.
+    const auto angle = [&](long double y, long double x) {
+        const std::optional<doubleword::TExtendedWord> w
+            = doubleword::Atan2(doubleword::TExtendedWord { y, 0 }, doubleword::TExtendedWord { x, 0 });
+        check.Count();
+        if (!w) {
+            check.Fail("Atan2 in x87 words gives nothing");
+            return;
+        }
+        mpfr_set_ld(a, y, MPFR_RNDN);
+        mpfr_set_ld(b, x, MPFR_RNDN);
+        mpfr_atan2(exact, a, b, MPFR_RNDN);
+        judge("Atan2 in x87 words", SoftExtended::FromLongDouble(y / x), error(w->Hi, w->Lo), 0x1p-112, worst[2]);
+    };
+    for (int y = -200; y <= 200; ++y)
+        for (int x = -200; x <= 200; ++x)
+            if (x != 0 && y != 0)
+                angle(y, x);
+    for (long long i = 0; i < 100000; ++i) {
+        const TValue y = RandomRegular(random, -60, 60);
+        TValue x = RandomRegular(random, -60, 60);
+        if (i % 3 == 0) // near the diagonal and the tables' midpoints
+            x = TValue(y.Soft * 128 / (static_cast<long long>(random.Int(0, 127)) * 2 + 1) * 2
+                + RandomRegular(random, -130, -100).Soft);
+        angle(y.Native, x.Native);
+    }
+#endif
+    mpfr_clears(exact, a, b, static_cast<mpfr_ptr>(nullptr));
+    std::printf("  largest relative errors: sin and cos in double words 2^%.1f", std::log2(worst[0]));
+    if (HaveX87)
+        std::printf(", in x87 words 2^%.1f, atan2 in x87 words 2^%.1f", std::log2(worst[1]), std::log2(worst[2]));
+    std::printf("\n");
+    return check.Finish(0xc29344980feae1bcu);
+}
+
 // Double words rounded to 64 bits: MPFR's rounding wherever there is an answer, and no answer
 // exactly within 2^-12 units of a midpoint. Drawn around midpoints, at powers of two with the low
 // word negative (the binade below), where rounding up carries, and anywhere.
@@ -908,7 +1057,8 @@ int main(int argc, char** argv)
     int failed = 0;
     for (bool (*stream)() : { Conversions, Comparisons, SmallIntegers, WideIntegers, LineProducts,
              RandomSignificands, Ties, SquareRoots, SolverFormulas, ArcTangents, SinesAndCosines, DecimalTies,
-             DecimalAgainstMpfr, DoubleWordArcTangents, DoubleWordRounding })
+             DecimalAgainstMpfr, DoubleWordArcTangents, DoubleWordRounding,
+             WordSinesAndCosines })
         (stream() ? passed : failed) += 1;
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
