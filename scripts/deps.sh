@@ -10,6 +10,13 @@ case "${1:-build}" in
       at-spi2-core python3-pyatspi dbus-x11 lintian dpkg-dev fakeroot file)
     # The core's checks also run on AArch64, cross-built and under user-mode emulation.
     packages+=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64)
+    # ---- Cross suites (scripts/cross.sh): i686, armhf, ppc64el and s390x under qemu-user, MinGW
+    # under Wine. Their MPFR and GMP are downloaded into each build's own sysroot, not installed,
+    # so apt only has to know those architectures (below).
+    packages+=(g++-i686-linux-gnu g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu
+      g++-s390x-linux-gnu g++-mingw-w64-x86-64-win32 wine64)
+    download_archs=(i386 armhf ppc64el s390x)
+    # ---- end of the cross suites
     ;;
   bench) packages+=(libbenchmark-dev) ;;
 esac
@@ -18,9 +25,15 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# ---- Cross suites: architectures apt must know to download their packages.
+unknown_archs=()
+for arch in ${download_archs[@]+"${download_archs[@]}"}; do
+  dpkg --print-foreign-architectures | grep -qx "$arch" || unknown_archs+=("$arch")
+done
+# ---- end of the cross suites
+[ ${#missing[@]} -eq 0 ] && [ ${#unknown_archs[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
+[ ${#missing[@]} -eq 0 ] || echo "Installing missing packages: ${missing[*]}"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
@@ -34,5 +47,11 @@ for p in "${missing[@]}"; do
     "${sudo[@]}" dpkg --add-architecture "$arch"
   fi
 done
+# ---- Cross suites
+for arch in "${unknown_archs[@]}"; do
+  "${sudo[@]}" dpkg --add-architecture "$arch"
+done
+# ---- end of the cross suites
 "${sudo[@]}" apt-get update -qq
+[ ${#missing[@]} -eq 0 ] && exit 0
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
