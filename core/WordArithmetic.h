@@ -186,9 +186,9 @@ template <typename T, std::size_t N> TWord<T> Sum(const std::array<T, N>& terms)
 // z = d^2 (within 5u^2 of it); they stop before d^15/15! and d^16/16!, below 2^-130 of the sum.
 // Each step's own error is at most 8u^2 (a product and a sum), and the steps after the first are
 // scaled down by z <= 2^-14, so each series is within 10u^2 of its value, and sin(d) = d + d z P
-// within 16u^2. In sin(c) cos(d) + cos(c) sin(d), for i != 0, sin(c) >= 2 |sin(d)|, so the sum is
-// at least a third of the sum of its terms' sizes; in cos(c) cos(d) - sin(c) sin(d) the second
-// term is below 1/128 of the first. The table entries are within u^2, the products add 8u^2, the
+// within 16u^2. In sin(c) cos(d) + cos(c) sin(d), for i != 0, the first term is at least
+// (2 - 2^-10) times the second's size, so the sum is at least a third of the sum of its terms'
+// sizes; in cos(c) cos(d) - sin(c) sin(d) the second term is below 1/128 of the first. The table entries are within u^2, the products add 8u^2, the
 // sum 3u^2: at most 3 (1 + 8 + 16) u^2 + 3u^2 = 78u^2 in all, below 2^-97 for double and 2^-119
 // for x87, well inside the bounds promised.
 template <typename T> TSineCosine<T> SineCosineReduced(TWord<T> r)

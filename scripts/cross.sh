@@ -42,7 +42,7 @@ suite() {
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWOLINK_CORE_ONLY=ON \
     -DCMAKE_TOOLCHAIN_FILE="cmake/$toolchain.cmake" "${extra[@]}"
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure
+  ctest --test-dir "$dir" --output-on-failure -j 2
 }
 
 want=("$@")

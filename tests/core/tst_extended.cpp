@@ -844,6 +844,12 @@ bool WordSinesAndCosines()
             measure(degrees * pi / 180);
     TRandom random(17);
     const SoftExtended halfPi = SoftExtended::FromBits(false, 0xC90FDAA22168C235u, -63);
+    // A random 64-bit value of either sign with its last bit at 2^lo..2^hi.
+    const auto any = [&random](int lo, int hi) {
+        const bool negative = random.Coin();
+        const std::uint64_t significand = random.Bits() | 1;
+        return SoftExtended::FromBits(negative, significand, static_cast<int>(random.Int(lo, hi)));
+    };
     for (long long i = 0; i < 60000; ++i) {
         SoftExtended x;
         switch (i % 5) {
@@ -852,18 +858,19 @@ bool WordSinesAndCosines()
             break;
         case 1: { // beside a multiple of pi/2, up to 2^32
             const long long k = random.Int(1, 1LL << static_cast<int>(random.Int(1, 31)));
-            x = k * halfPi + SoftExtended::FromBits(random.Coin(), random.Bits() | 1, static_cast<int>(random.Int(-130, -70)));
+            x = k * halfPi + any(-130, -70);
             break;
         }
-        case 2: // beside a midpoint between table steps
-            x = SoftExtended(static_cast<double>(random.Int(-51, 51)) + 0.5) / 64
-                + SoftExtended::FromBits(random.Coin(), random.Bits() | 1, static_cast<int>(random.Int(-140, -75)));
+        case 2: { // beside a midpoint between table steps
+            const SoftExtended midpoint = SoftExtended(static_cast<double>(random.Int(-51, 51)) + 0.5) / 64;
+            x = midpoint + any(-140, -75);
             break;
+        }
         case 3: // tiny
-            x = SoftExtended::FromBits(random.Coin(), random.Bits() | 1, static_cast<int>(random.Int(-390, -70)));
+            x = any(-390, -70);
             break;
         default: // anywhere up to 2^32
-            x = SoftExtended::FromBits(random.Coin(), random.Bits() | 1, static_cast<int>(random.Int(-70, -32)));
+            x = any(-70, -32);
             break;
         }
         if (x == 0)
@@ -892,9 +899,10 @@ bool WordSinesAndCosines()
     for (long long i = 0; i < 100000; ++i) {
         const TValue y = RandomRegular(random, -60, 60);
         TValue x = RandomRegular(random, -60, 60);
-        if (i % 3 == 0) // near the diagonal and the tables' midpoints
-            x = TValue(y.Soft * 128 / (static_cast<long long>(random.Int(0, 127)) * 2 + 1) * 2
-                + RandomRegular(random, -130, -100).Soft);
+        if (i % 3 == 0) { // near the diagonal and the tables' midpoints
+            const long long step = random.Int(0, 127) * 2 + 1;
+            x = TValue(y.Soft * 256 / step + RandomRegular(random, -130, -100).Soft);
+        }
         angle(y.Native, x.Native);
     }
 #endif
@@ -903,7 +911,7 @@ bool WordSinesAndCosines()
     if (HaveX87)
         std::printf(", in x87 words 2^%.1f, atan2 in x87 words 2^%.1f", std::log2(worst[1]), std::log2(worst[2]));
     std::printf("\n");
-    return check.Finish(0xc29344980feae1bcu);
+    return check.Finish(0x49c7204111c73902u);
 }
 
 // Double words rounded to 64 bits: MPFR's rounding wherever there is an answer, and no answer
