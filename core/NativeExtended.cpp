@@ -47,6 +47,19 @@ long double Nearest(TExtendedWord w)
     return rounded ? *rounded : w.Hi;
 }
 
+// The tracers ask for the cosine and then the sine of the same angle: both come from one word
+// computation, kept for the next call.
+const std::optional<doubleword::TSineCosine<long double>>& SineAndCosine(long double x)
+{
+    thread_local long double last = 0;
+    thread_local std::optional<doubleword::TSineCosine<long double>> both;
+    if (x != last || !both) {
+        last = x;
+        both = doubleword::SinCos(TExtendedWord { x, 0 });
+    }
+    return both;
+}
+
 } // namespace
 
 long double Atan2(long double y, long double x)
@@ -67,7 +80,7 @@ long double Sin(long double x)
         return x;
     if (std::fabs(x) < 0x1p-8000L) // sin x is x to far more than 64 bits
         return x;
-    if (const auto both = doubleword::SinCos(TExtendedWord { x, 0 }))
+    if (const auto& both = SineAndCosine(x))
         return Nearest(both->Sin);
     return std::sin(x);
 }
@@ -76,7 +89,7 @@ long double Cos(long double x)
 {
     if (std::fabs(x) < 0x1p-8000L)
         return 1;
-    if (const auto both = doubleword::SinCos(TExtendedWord { x, 0 }))
+    if (const auto& both = SineAndCosine(x))
         return Nearest(both->Cos);
     return std::cos(x);
 }
