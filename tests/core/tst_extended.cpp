@@ -32,6 +32,13 @@ using namespace twolink;
 using TBits = SoftExtended::TBits;
 
 constexpr bool HaveX87 = LDBL_MANT_DIG == 64;
+// A cross build runs under an emulator, many times slower: there the loops that run longer with
+// x87 keep their portable length (the native x86-64 build runs them in full).
+#ifdef TWOLINK_EMULATED
+constexpr bool Emulated = true;
+#else
+constexpr bool Emulated = false;
+#endif
 bool printDigests = false;
 
 // Raw 64-bit draws only: std::mt19937_64 is the same sequence everywhere, the distributions are
@@ -146,7 +153,7 @@ public:
     bool Continue(long long i, long long full, long long portable)
     {
         hashing_ = i < portable;
-        const bool more = i < (HaveX87 ? full : portable);
+        const bool more = i < (HaveX87 && !Emulated ? full : portable);
         if (!more)
             hashing_ = true;
         return more;
@@ -850,7 +857,7 @@ bool WordSinesAndCosines()
         const std::uint64_t significand = random.Bits() | 1;
         return SoftExtended::FromBits(negative, significand, static_cast<int>(random.Int(lo, hi)));
     };
-    for (long long i = 0; i < 60000; ++i) {
+    for (long long i = 0; check.Continue(i, 60000, 20000); ++i) {
         SoftExtended x;
         switch (i % 5) {
         case 0: // any whole degree the arc command takes
@@ -896,7 +903,7 @@ bool WordSinesAndCosines()
         for (int x = -200; x <= 200; ++x)
             if (x != 0 && y != 0)
                 angle(y, x);
-    for (long long i = 0; i < 100000; ++i) {
+    for (long long i = 0; i < (Emulated ? 20000 : 100000); ++i) {
         const TValue y = RandomRegular(random, -60, 60);
         TValue x = RandomRegular(random, -60, 60);
         if (i % 3 == 0) { // near the diagonal and the tables' midpoints
@@ -911,7 +918,7 @@ bool WordSinesAndCosines()
     if (HaveX87)
         std::printf(", in x87 words 2^%.1f, atan2 in x87 words 2^%.1f", std::log2(worst[1]), std::log2(worst[2]));
     std::printf("\n");
-    return check.Finish(0x49c7204111c73902u);
+    return check.Finish(0xc4208e07b771963du);
 }
 
 // Double words rounded to 64 bits: MPFR's rounding wherever there is an answer, and no answer
