@@ -338,7 +338,7 @@ std::optional<TSineCosine<long double>> SinCos(TExtendedWord x) noexcept
     return SineCosine(x);
 }
 
-std::optional<long double> Rounded(TExtendedWord w) noexcept
+std::optional<long double> Rounded(TExtendedWord w, int bound) noexcept
 {
     if (w.Lo == 0)
         return w.Hi;
@@ -348,7 +348,7 @@ std::optional<long double> Rounded(TExtendedWord w) noexcept
     if (below)
         half /= 2;
     const long double beyond = std::fabs(w.Lo) - half;
-    if (std::fabs(beyond) < std::ldexp(std::fabs(w.Hi), -112))
+    if (std::fabs(beyond) < std::ldexp(std::fabs(w.Hi), bound))
         return std::nullopt;
     if (beyond < 0)
         return w.Hi;

@@ -6,9 +6,7 @@
 #include <cstdlib>
 
 #if LDBL_MANT_DIG == 64
-#include "core/DoubleWord.h"
-
-#include <optional>
+#include "WordArithmetic.h"
 #endif
 
 namespace twolink::native {
@@ -37,61 +35,136 @@ TDecimal Decimal18(long double x)
 
 namespace {
 
+using doubleword::TDoubleWord;
 using doubleword::TExtendedWord;
 
-// The rounded word, or its nearest value where it is in doubt: then still within 2^-48 units of
-// the correct rounding. The program never meets such a case (tests/reference/check_rounding).
-long double Nearest(TExtendedWord w)
+// x exactly as a double word, for x from 2^-400 to 2^400 in size: its nearest double and the
+// rest, which has at most 11 bits.
+std::optional<TDoubleWord> DoubleWordOf(long double x)
 {
-    const std::optional<long double> rounded = doubleword::Rounded(w);
-    return rounded ? *rounded : w.Hi;
+    const long double size = std::fabs(x);
+    if (!(size >= 0x1p-400L && size <= 0x1p400L))
+        return std::nullopt;
+    const double hi = static_cast<double>(x);
+    return TDoubleWord { hi, static_cast<double>(x - hi) };
 }
 
-// The tracers ask for the cosine and then the sine of the same angle: both come from one word
+// A double-word result rounded in x87 (the sum of its two parts, exactly as a word), where its
+// relative error, below 2^bound, cannot change the rounding.
+std::optional<long double> Rounded(TDoubleWord w, int bound)
+{
+    return doubleword::Rounded(doubleword::TwoSum<long double>(w.Hi, w.Lo), bound);
+}
+
+// The first stage that settles the rounding answers: double words (fast), then x87 words (within
+// 2^-112). Where neither does, the x87 word's nearest value (within 2^-48 units of the correct
+// rounding), or the C library's where the words do not reach; the program's own arguments never
+// come to that (tests/reference/check_rounding).
+struct TOutcome
+{
+    long double Value = 0;
+    bool Settled = false;
+};
+
+TOutcome Settle(std::optional<long double> fast, const std::optional<TExtendedWord>& wide, long double library)
+{
+    if (fast)
+        return { *fast, true };
+    if (!wide)
+        return { library, false };
+    if (const std::optional<long double> rounded = doubleword::Rounded(*wide))
+        return { *rounded, true };
+    return { wide->Hi, false };
+}
+
+TOutcome Atan2Outcome(long double y, long double x)
+{
+    constexpr long double pi = ExtendedPi();
+    if (y == 0 && !std::isnan(x))
+        return { std::signbit(x) ? std::copysign(pi, y) : y, true };
+    if (x == 0 && !std::isnan(y))
+        return { std::copysign(pi / 2, y), true };
+    std::optional<long double> fast;
+    if (const auto wy = DoubleWordOf(y))
+        if (const auto wx = DoubleWordOf(x))
+            fast = Rounded(doubleword::Atan2(*wy, *wx), -79);
+    if (fast)
+        return { *fast, true };
+    return Settle(fast, doubleword::Atan2(TExtendedWord { y, 0 }, TExtendedWord { x, 0 }), std::atan2(y, x));
+}
+
+struct TSineCosineOutcome
+{
+    TOutcome Sin;
+    TOutcome Cos;
+};
+
+TSineCosineOutcome SineCosineOutcome(long double x)
+{
+    if (std::fabs(x) < 0x1p-8000L) // sin x is x and cos x is 1 to far more than 64 bits
+        return { { x, true }, { 1, true } };
+    std::optional<long double> sine;
+    std::optional<long double> cosine;
+    if (const auto w = DoubleWordOf(x))
+        if (const auto both = doubleword::SinCos(*w)) {
+            sine = Rounded(both->Sin, -89);
+            cosine = Rounded(both->Cos, -89);
+        }
+    if (sine && cosine)
+        return { { *sine, true }, { *cosine, true } };
+    const auto wide = doubleword::SinCos(TExtendedWord { x, 0 });
+    return { Settle(sine, wide ? std::optional(wide->Sin) : std::nullopt, std::sin(x)),
+        Settle(cosine, wide ? std::optional(wide->Cos) : std::nullopt, std::cos(x)) };
+}
+
+// The tracers ask for the cosine and then the sine of the same angle: both come from one
 // computation, kept for the next call.
-const std::optional<doubleword::TSineCosine<long double>>& SineAndCosine(long double x)
+const TSineCosineOutcome& SineAndCosine(long double x)
 {
     thread_local long double last = 0;
-    thread_local std::optional<doubleword::TSineCosine<long double>> both;
-    if (x != last || !both) {
+    thread_local TSineCosineOutcome both = SineCosineOutcome(0);
+    if (!(x == last && std::signbit(x) == std::signbit(last))) {
         last = x;
-        both = doubleword::SinCos(TExtendedWord { x, 0 });
+        both = SineCosineOutcome(x);
     }
     return both;
+}
+
+std::optional<long double> IfSettled(const TOutcome& outcome)
+{
+    return outcome.Settled ? std::optional(outcome.Value) : std::nullopt;
 }
 
 } // namespace
 
 long double Atan2(long double y, long double x)
 {
-    constexpr long double pi = ExtendedPi();
-    if (y == 0 && !std::isnan(x))
-        return std::signbit(x) ? std::copysign(pi, y) : y;
-    if (x == 0 && !std::isnan(y))
-        return std::copysign(pi / 2, y);
-    if (const std::optional<TExtendedWord> angle = doubleword::Atan2(TExtendedWord { y, 0 }, TExtendedWord { x, 0 }))
-        return Nearest(*angle);
-    return std::atan2(y, x);
+    return Atan2Outcome(y, x).Value;
 }
 
 long double Sin(long double x)
 {
-    if (x == 0)
-        return x;
-    if (std::fabs(x) < 0x1p-8000L) // sin x is x to far more than 64 bits
-        return x;
-    if (const auto& both = SineAndCosine(x))
-        return Nearest(both->Sin);
-    return std::sin(x);
+    return SineAndCosine(x).Sin.Value;
 }
 
 long double Cos(long double x)
 {
-    if (std::fabs(x) < 0x1p-8000L)
-        return 1;
-    if (const auto& both = SineAndCosine(x))
-        return Nearest(both->Cos);
-    return std::cos(x);
+    return SineAndCosine(x).Cos.Value;
+}
+
+std::optional<long double> SettledAtan2(long double y, long double x)
+{
+    return IfSettled(Atan2Outcome(y, x));
+}
+
+std::optional<long double> SettledSin(long double x)
+{
+    return IfSettled(SineAndCosine(x).Sin);
+}
+
+std::optional<long double> SettledCos(long double x)
+{
+    return IfSettled(SineAndCosine(x).Cos);
 }
 
 #else

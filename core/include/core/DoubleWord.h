@@ -50,10 +50,10 @@ extern const TSineTable CosineTable;
 using TExtendedWord = TWord<long double>;
 std::optional<TExtendedWord> Atan2(TExtendedWord y, TExtendedWord x) noexcept;
 std::optional<TSineCosine<long double>> SinCos(TExtendedWord x) noexcept;
-// w rounded to nearest (a 64-bit significand), when an error of 2^-112 of it could not change the
-// rounding; nothing otherwise. w.Hi is already w rounded to nearest, but for a tie, and for a power
+// w rounded to nearest (a 64-bit significand), when an error of 2^bound of it could not change
+// the rounding; nothing otherwise. w.Hi is already w rounded to nearest, but for a tie, and for a power
 // of two with w.Lo of the other sign, where the next number towards zero is only half a unit away.
-std::optional<long double> Rounded(TExtendedWord w) noexcept;
+std::optional<long double> Rounded(TExtendedWord w, int bound = -112) noexcept;
 using TExtendedArcTangentTable = std::array<TExtendedWord, 129>;
 extern const TExtendedArcTangentTable ExtendedArcTangentTable;
 using TExtendedSineTable = std::array<TExtendedWord, 52>;
