@@ -16,6 +16,7 @@ targets=(
   "ppc64el powerpc64le-linux-gnu   powerpc64le-linux-gnu-g++      qemu-ppc64le  ppc64el      yes"
   "s390x   s390x-linux-gnu         s390x-linux-gnu-g++            qemu-s390x    s390x        yes"
   "mingw   x86_64-w64-mingw32      x86_64-w64-mingw32-g++         wine64        -            no"
+  "riscv64 riscv64-linux-gnu       riscv64-linux-gnu-g++          qemu-riscv64  riscv64      given"
 )
 
 # MPFR and GMP for the target, from Debian's packages unpacked into the build's own sysroot: the
@@ -36,6 +37,8 @@ suite() {
   if [ "$use_sysroot" = yes ]; then
     sysroot "$dir/sysroot" "$arch"
     extra+=("-DTWOLINK_SYSROOT=$PWD/$dir/sysroot")
+  elif [ "$use_sysroot" = given ]; then
+    extra+=("-DTWOLINK_SYSROOT=$TWOLINK_RISCV64_SYSROOT")
   fi
   # Wine keeps its own prefix in the build tree, made on the first run.
   export WINEPREFIX=$PWD/$dir/wine WINEDEBUG=-all
@@ -56,6 +59,11 @@ for line in "${targets[@]}"; do
   fi
   if [ "$name" = aarch64 ] && [ ! -e /usr/lib/aarch64-linux-gnu/libmpfr.a ]; then
     echo "cross: libmpfr-dev:arm64 missing: skipping the aarch64 suite"
+    continue
+  fi
+  # Debian 12 has no MPFR for riscv64; it runs only with a sysroot that has one.
+  if [ "$name" = riscv64 ] && [ ! -e "${TWOLINK_RISCV64_SYSROOT:-/nonexistent}/usr/lib/riscv64-linux-gnu/libmpfr.a" ]; then
+    echo "cross: no riscv64 MPFR (TWOLINK_RISCV64_SYSROOT): skipping the riscv64 suite"
     continue
   fi
   start=$SECONDS
