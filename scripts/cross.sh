@@ -42,7 +42,7 @@ suite() {
   fi
   # Wine keeps its own prefix in the build tree, made on the first run.
   export WINEPREFIX=$PWD/$dir/wine WINEDEBUG=-all
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWOLINK_CORE_ONLY=ON \
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWOLINK_CORE_ONLY=ON -DTWOLINK_BUILD_TESTS=ON \
     -DCMAKE_TOOLCHAIN_FILE="cmake/$toolchain.cmake" "${extra[@]}"
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j 2
