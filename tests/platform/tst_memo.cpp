@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace twolink;
@@ -116,26 +117,31 @@ void TestMemo::rowsFitAndJoin()
     QVERIFY(rows.size() > 1);
     QCOMPARE(rows.join(QString()), line);
     QCOMPARE(panel.memo.Text(), line);
-    const QFontMetricsF metrics(panel.memo.font());
-    // Control characters are drawn as their symbols.
-    const auto shown = [](QString s) {
+    // A row as drawn: control characters as their symbols, tabs to stops 80 pixels apart.
+    const auto width = [&](QString s) {
         for (QChar& c : s)
-            if (c.unicode() < 0x20)
+            if (c.unicode() < 0x20 && c != u'\t')
                 c = QChar(0x2400 + c.unicode());
-        return s;
+        QTextLayout layout(s, panel.memo.font());
+        QTextOption option;
+        option.setTabStopDistance(80);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        return layout.lineAt(0).naturalTextWidth();
     };
     for (int i = 0; i < rows.size(); ++i) {
         const QString row = rows[i];
         qsizetype end = row.size();
-        while (end > 1 && row[end - 1] == u' ')
+        while (end > 1 && row[end - 1].isSpace())
             --end;
-        QVERIFY2(metrics.horizontalAdvance(shown(row.left(end))) <= panel.Room() + 0.5, qPrintable(row));
+        QVERIFY2(width(row.left(end)) <= panel.Room() + 0.5, qPrintable(row));
         QVERIFY2(!row.isEmpty() && !row[0].isMark() && !row[0].isLowSurrogate(), qPrintable(row));
-        if (i + 1 < rows.size() && !row.endsWith(u' ')) {
+        if (i + 1 < rows.size() && !row.back().isSpace()) {
             // Broken inside a word: only when the next character did not fit.
             const QString longer = row + rows[i + 1].left(rows[i + 1][0].isHighSurrogate() ? 2 : 1);
-            QVERIFY2(metrics.horizontalAdvance(shown(longer)) > panel.Room() - 0.5 || longer.contains(u' '),
-                qPrintable(row));
+            QVERIFY2(width(longer) > panel.Room() - 0.5 || longer.contains(u' '), qPrintable(row));
         }
     }
 }
@@ -201,8 +207,10 @@ void TestMemo::editingKeys_data()
     QTest::newRow("Down and Down keep the column")
         << "abcdef\nab\nabcdef" << 4 << QStringList { "Down", "Down", "type:|" } << "abcdef\nab\nabcd|ef"
         << 15 << 15;
-    QTest::newRow("Up from the first row goes to the start")
-        << "abc" << 2 << QStringList { "Up", "type:|" } << "|abc" << 1 << 1;
+    QTest::newRow("Up on the first row stays")
+        << "abc\nde" << 2 << QStringList { "Up", "type:|" } << "ab|c\nde" << 3 << 3;
+    QTest::newRow("Down on the last row keeps the selection")
+        << "ab\ncde" << 4 << QStringList { "Shift+Left", "Down", "type:|" } << "ab\n|de" << 4 << 4;
     QTest::newRow("Shift+Right selects, typing replaces")
         << "abcd" << 1 << QStringList { "Shift+Right", "Shift+Right", "type:X" } << "aXd" << 2 << 2;
     QTest::newRow("Shift+Left keeps a selection")
