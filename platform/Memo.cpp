@@ -271,7 +271,13 @@ QRect TMemo::CaretRect() const
         return {};
     const qreal x = painter_.CaretX(editor_.Caret(), editor_.Preedit(), editor_.PreeditCursor());
     const QPoint origin = RowOrigin(row);
-    return QRect(origin.x() + int(std::floor(x)) - 1, origin.y(), 3, RowHeight());
+    return QRect(origin.x() + int(std::lround(x)) - 1, origin.y(), 3, RowHeight());
+}
+
+// The pointer's x in a row.
+qreal TMemo::PointerX(QPoint point) const
+{
+    return point.x() - RowOrigin(0).x();
 }
 
 qint64 TMemo::PositionAt(QPoint point) const
@@ -437,7 +443,7 @@ void TMemo::mousePressEvent(QMouseEvent* e)
             && sinceDoubleClick_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
             && (at - doubleClickAt_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance();
         sinceDoubleClick_.invalidate();
-        editor_.Press(p, triple ? 3 : 1, e->modifiers() & Qt::ShiftModifier);
+        editor_.Press(p, PointerX(at), triple ? 3 : 1, e->modifiers() & Qt::ShiftModifier);
         e->accept();
         return;
     }
@@ -458,7 +464,7 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* e)
     selecting_ = true;
     doubleClickAt_ = e->position().toPoint();
     sinceDoubleClick_.start();
-    editor_.Press(At(PositionAt(doubleClickAt_)), 2, false);
+    editor_.Press(At(PositionAt(doubleClickAt_)), PointerX(doubleClickAt_), 2, false);
     e->accept();
 }
 
@@ -485,7 +491,7 @@ void TMemo::Autoscroll(QPoint point)
         ScrollTo(topRow_ - 1);
     else if (point.y() > area.bottom())
         ScrollTo(topRow_ + 1);
-    editor_.DragTo(At(PositionAt(point)));
+    editor_.DragTo(At(PositionAt(point)), PointerX(point));
 }
 
 void TMemo::mouseReleaseEvent(QMouseEvent* e)

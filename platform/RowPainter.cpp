@@ -100,6 +100,14 @@ std::int32_t TRowPainter::Width(char32_t c)
     return w;
 }
 
+std::int32_t TRowPainter::TextWidth(std::u16string_view text)
+{
+    QString shown(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+    for (QChar& c : shown)
+        c = QChar(Shown(c.unicode()));
+    return std::int32_t(std::lround(QFontMetricsF(widget_->font()).horizontalAdvance(shown) * 64));
+}
+
 std::int32_t TRowPainter::TabStop()
 {
     return std::int32_t(kTabStop * 64);

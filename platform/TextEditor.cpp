@@ -10,6 +10,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
+#include <optional>
 
 namespace twolink {
 
@@ -407,20 +408,26 @@ TPosition TTextEditor::PreviousWordStart(TPosition p) const
     return from + layout.previousCursorPosition(at, QTextLayout::SkipWords);
 }
 
-// The word a double-click selects, as QTextCursor's WordUnderCursor finds it: at the end of a word,
-// or in the space after one, that word.
-std::pair<TPosition, TPosition> TTextEditor::WordAt(TPosition p) const
+// Where QTextCursor's StartOfWord goes from p: back to the start of the word p is in or ends, or
+// of the word before the space p is in; nothing at a line's start or after its last word, where
+// QTextCursor refuses the move.
+std::optional<TPosition> TTextEditor::StartOfWord(TPosition p) const
 {
     const auto [from, text] = Window(p);
     const auto length = int(text.size());
-    int start = int(p - from);
-    if (length == 0)
-        return { p, p };
-    if (start > 0 && !(start == length && (text[start - 1].isSpace() || WordSeparator(text[start - 1])))) {
-        QTextLayout layout(text);
-        start = layout.previousCursorPosition(start < length ? start + 1 : start, QTextLayout::SkipWords);
-    }
-    int end = start;
+    const auto at = int(p - from);
+    if (at == 0 || (at == length && (text[at - 1].isSpace() || WordSeparator(text[at - 1]))))
+        return std::nullopt;
+    QTextLayout layout(text);
+    return from + layout.previousCursorPosition(at < length ? at + 1 : at, QTextLayout::SkipWords);
+}
+
+// Where QTextCursor's EndOfWord goes from p: past a run of punctuation, or of word characters.
+TPosition TTextEditor::EndOfWord(TPosition p) const
+{
+    const auto [from, text] = Window(p);
+    const auto length = int(text.size());
+    int end = int(p - from);
     if (end < length && WordSeparator(text[end])) {
         while (end < length && WordSeparator(text[end]))
             ++end;
@@ -428,7 +435,17 @@ std::pair<TPosition, TPosition> TTextEditor::WordAt(TPosition p) const
         while (end < length && !text[end].isSpace() && !WordSeparator(text[end]))
             ++end;
     }
-    return { from + start, from + end };
+    return from + end;
+}
+
+// The word a double-click selects, as QTextCursor's WordUnderCursor finds it: at the end of a word,
+// or in the space after one, that word.
+std::pair<TPosition, TPosition> TTextEditor::WordAt(TPosition p) const
+{
+    if (rows_->LineStart(rows_->LineAt(p)) == rows_->LineEnd(rows_->LineAt(p)))
+        return { p, p };
+    const TPosition start = StartOfWord(p).value_or(p);
+    return { start, EndOfWord(start) };
 }
 
 TPosition TTextEditor::VerticalTarget(std::int64_t rows) const
@@ -510,9 +527,13 @@ void TTextEditor::Move(TMove move, bool keepAnchor)
         || move == TMove::PreviousPage;
     const bool character = move == TMove::Left || move == TMove::Right;
     TPosition p = Target(move);
-    // Up on the first row, Down on the last: nothing moves, the selection stays.
-    if (vertical && p == caret_)
-        return;
+    if (vertical && p == caret_) {
+        // Up on the first row, Down on the last: nothing moves, the selection stays; with Shift
+        // the selection reaches to the text's start or end, as in QWidgetTextControl.
+        if (!keepAnchor || (move != TMove::NextRow && move != TMove::PreviousRow))
+            return;
+        p = move == TMove::NextRow ? rows_->End() : TPosition();
+    }
     // With Shift, Left and Right move from the caret, not to the selection's edge.
     if (character && keepAnchor && HasSelection()) {
         const bool rtl = RightToLeft(caret_);
@@ -593,7 +614,7 @@ bool TTextEditor::KeyPress(QKeyEvent* e)
 
 // ---- Mouse ----------------------------------------------------------------------------------
 
-void TTextEditor::Press(TPosition p, int clicks, bool extend)
+void TTextEditor::Press(TPosition p, qreal x, int clicks, bool extend)
 {
     if (clicks >= 3) {
         const TLineNumber line = rows_->LineAt(p);
@@ -608,7 +629,7 @@ void TTextEditor::Press(TPosition p, int clicks, bool extend)
         anchor_ = pressed_.first;
         MoveCaret(pressed_.second, true);
     } else if (extend && unit_ != TUnit::Letter) {
-        DragTo(p);
+        DragTo(p, x);
         return;
     } else {
         unit_ = TUnit::Letter;
@@ -618,25 +639,39 @@ void TTextEditor::Press(TPosition p, int clicks, bool extend)
     OfferSelection();
 }
 
-void TTextEditor::DragTo(TPosition p)
+void TTextEditor::DragTo(TPosition p, qreal x)
 {
     if (unit_ == TUnit::Letter) {
         MoveCaret(p, true);
         return;
     }
-    std::pair<TPosition, TPosition> around = WordAt(p);
+    // Inside what was first selected, that stays.
+    if (p >= pressed_.first && p <= pressed_.second) {
+        anchor_ = pressed_.first;
+        MoveCaret(pressed_.second, true);
+        return;
+    }
     if (unit_ == TUnit::Line) {
         const TLineNumber line = rows_->LineAt(p);
         const TPosition end = rows_->LineEnd(line);
-        around = { rows_->LineStart(line), end < rows_->End() ? end + 1 : end };
+        anchor_ = p < pressed_.first ? pressed_.second : pressed_.first;
+        MoveCaret(p < pressed_.first ? rows_->LineStart(line) : end < rows_->End() ? end + 1 : end, true);
+        return;
     }
-    if (p < pressed_.first) {
-        anchor_ = pressed_.second;
-        MoveCaret(around.first, true);
-    } else {
-        anchor_ = pressed_.first;
-        MoveCaret(std::max(around.second, pressed_.second), true);
-    }
+    // As QWidgetTextControl extends a word selection: the word under the pointer joins it, to
+    // whichever of its ends the pointer is nearer, and only while the pointer is over that word.
+    const std::optional<TPosition> start = StartOfWord(p);
+    if (!start)
+        return;
+    const TPosition end = EndOfWord(*start);
+    if (end == *start || rows_->RowOf(end) != rows_->RowOf(*start))
+        return;
+    const qreal startX = geometry_->XOf(*start);
+    const qreal endX = geometry_->XOf(end);
+    if (x < startX || x > endX)
+        return;
+    anchor_ = p < pressed_.second ? pressed_.second : pressed_.first;
+    MoveCaret(x - startX < endX - x ? *start : end, true);
 }
 
 // ---- Input methods --------------------------------------------------------------------------

@@ -77,9 +77,10 @@ TRowSpan TRowModel::Span(TRowNumber row) const
     return span;
 }
 
-// Fills rows letter by letter: white space hangs past the edge; a letter that does not fit starts
-// a row at the last break opportunity in this row, or, in a word too long for a row of its own,
-// at itself. Only lines that may not fit are measured.
+// Fills rows a piece at a time, a piece being the text between two break opportunities: its
+// white space hangs past the edge; a piece that does not fit starts a row; one too wide for a
+// row of its own is broken between letters. Only lines that may not fit are measured, and a
+// piece is shaped as a whole (kerning, joined letters) when it is short.
 std::vector<std::uint32_t> TRowModel::BreaksOf(const TLineStore::TLineText& text) const
 {
     std::vector<std::uint32_t> breaks;
@@ -101,7 +102,8 @@ std::vector<std::uint32_t> TRowModel::BreaksOf(const TLineStore::TLineText& text
     metrics_->Boundaries(units, flags);
     const std::array<std::int32_t, 256>& narrow = metrics_->NarrowWidths();
     const std::int64_t tab = std::max(1, metrics_->TabStop());
-    const auto widthOf = [&](std::uint32_t from, std::uint32_t to) {
+    // The letters' own widths, summed.
+    const auto summed = [&](std::uint32_t from, std::uint32_t to) {
         std::int64_t w = 0;
         for (std::uint32_t k = from; k < to; ++k) {
             const char16_t u = units[k];
@@ -116,37 +118,47 @@ std::vector<std::uint32_t> TRowModel::BreaksOf(const TLineStore::TLineText& text
         }
         return w;
     };
+    constexpr std::uint32_t kShaped = 256;
     const auto length = std::uint32_t(units.size());
     std::int64_t x = 0;
     std::uint32_t rowStart = 0;
-    std::uint32_t lastBreak = 0;
     std::uint32_t i = 0;
     while (i < length) {
-        std::uint32_t next = i + 1;
-        while (next < length && !(flags[next] & TRowMetrics::kLetterStart))
-            ++next;
-        if (i > rowStart && (flags[i] & TRowMetrics::kBreakBefore))
-            lastBreak = i;
-        if (units[i] == u'\t') {
-            x = (x / tab + 1) * tab;
-            i = next;
-            continue;
-        }
-        const std::int64_t w = widthOf(i, next);
-        if (flags[i] & TRowMetrics::kSpace) {
-            x += w;
-            i = next;
-            continue;
-        }
+        std::uint32_t end = i + 1;
+        while (end < length && !(flags[end] & TRowMetrics::kBreakBefore))
+            ++end;
+        std::uint32_t shown = end;
+        while (shown > i && (flags[shown - 1] & TRowMetrics::kSpace))
+            --shown;
+        const std::int64_t w = shown == i ? 0
+            : shown - i <= kShaped        ? metrics_->TextWidth(std::u16string_view(units).substr(i, shown - i))
+                                          : summed(i, shown);
         if (x + w > width && i > rowStart) {
-            const std::uint32_t at = lastBreak > rowStart ? lastBreak : i;
-            breaks.push_back(at);
-            rowStart = lastBreak = i = at;
+            breaks.push_back(i);
+            rowStart = i;
             x = 0;
-            continue;
         }
-        x += w;
-        i = next;
+        if (x + w <= width) {
+            x += w;
+        } else {
+            // Too wide for a row of its own: broken between letters.
+            for (std::uint32_t a = i; a < shown;) {
+                std::uint32_t b = a + 1;
+                while (b < shown && !(flags[b] & TRowMetrics::kLetterStart))
+                    ++b;
+                const std::int64_t letter = summed(a, b);
+                if (x + letter > width && a > rowStart) {
+                    breaks.push_back(a);
+                    rowStart = a;
+                    x = 0;
+                }
+                x += letter;
+                a = b;
+            }
+        }
+        for (std::uint32_t k = shown; k < end; ++k)
+            x = units[k] == u'\t' ? (x / tab + 1) * tab : x + summed(k, k + 1);
+        i = end;
     }
     return breaks;
 }

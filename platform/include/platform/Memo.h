@@ -151,6 +151,7 @@ private:
     qint64 MaxTopRow() const;
     void ScrollTo(qint64 row);
     QRect CaretRect() const;
+    qreal PointerX(QPoint point) const;
     void ResetBlink();
     void Autoscroll(QPoint p);
 

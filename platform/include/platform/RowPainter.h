@@ -62,6 +62,7 @@ public:
     const std::array<std::int32_t, 256>& NarrowWidths() override;
     std::int32_t WidestNarrow() override;
     std::int32_t Width(char32_t c) override;
+    std::int32_t TextWidth(std::u16string_view text) override;
     std::int32_t TabStop() override;
     void Boundaries(std::u16string_view line, std::vector<std::uint8_t>& flags) override;
 

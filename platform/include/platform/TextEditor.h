@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <optional>
 #include <string>
 
 class QKeyEvent;
@@ -95,10 +96,10 @@ public:
     static bool Handles(const QKeyEvent* e);
     bool KeyPress(QKeyEvent* e);
 
-    // The mouse, in positions: a press with its click count (1, 2 for a word, 3 for the line)
-    // and whether Shift extends; a drag to p.
-    void Press(TPosition p, int clicks, bool extend);
-    void DragTo(TPosition p);
+    // The mouse, in positions, with the pointer's x in p's row: a press with its click count (1,
+    // 2 for a word, 3 for the line) and whether Shift extends; a drag to p.
+    void Press(TPosition p, qreal x, int clicks, bool extend);
+    void DragTo(TPosition p, qreal x);
     void MiddleClickPaste(TPosition p);
     void OfferSelection() const; // the X11 primary selection
 
@@ -116,6 +117,8 @@ public:
     TPosition NextWordStart(TPosition p) const;
     TPosition PreviousWordStart(TPosition p) const;
     std::pair<TPosition, TPosition> WordAt(TPosition p) const;
+    std::optional<TPosition> StartOfWord(TPosition p) const;
+    TPosition EndOfWord(TPosition p) const;
     bool RightToLeft(TPosition p) const;
 
 signals:

@@ -32,6 +32,8 @@ public:
     virtual std::int32_t WidestNarrow() = 0;
     // The advance of a code point, 0 for a mark drawn over the letter before it.
     virtual std::int32_t Width(char32_t c) = 0;
+    // The width of a short run of text as the font shapes it (kerning, joined letters).
+    virtual std::int32_t TextWidth(std::u16string_view text) = 0;
     // Tabs move to the next multiple of this from the row's start.
     virtual std::int32_t TabStop() = 0;
     // The flags above for each of `line`'s units, in `flags` (resized to the line's length).
@@ -87,8 +89,8 @@ public:
     TPosition LineStart(TLineNumber line) const { return TPosition(store_.LineStart(line.value)); }
     TPosition LineEnd(TLineNumber line) const { return LineStart(line) + store_.LineLength(line.value); }
 
-    // Where rows of `text` start after the first, filling rows of the current room: after a
-    // break opportunity, or at a letter inside a word too long for a row.
+    // Where rows of `text` start after the first, filling rows of the current room: at a break
+    // opportunity, or at a letter inside a word too long for a row.
     std::vector<std::uint32_t> BreaksOf(const TLineStore::TLineText& text) const;
 
 private:
