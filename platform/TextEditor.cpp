@@ -532,7 +532,9 @@ void TTextEditor::Move(TMove move, bool keepAnchor)
         // the selection reaches to the text's start or end, as in QWidgetTextControl.
         if (!keepAnchor || (move != TMove::NextRow && move != TMove::PreviousRow))
             return;
-        p = move == TMove::NextRow ? rows_->End() : TPosition();
+        MoveCaret(move == TMove::NextRow ? rows_->End() : TPosition(), true);
+        OfferSelection();
+        return;
     }
     // With Shift, Left and Right move from the caret, not to the selection's edge.
     if (character && keepAnchor && HasSelection()) {

@@ -150,9 +150,15 @@ void TestMemoAgainstQt::behavesAsQPlainTextEdit()
         const QString broken = testing::PanelInvariants(pair.memo);
         QVERIFY2(broken.isEmpty(), qPrintable(what + QStringLiteral(": ") + broken));
     };
+    // Sent straight to each widget, as its window would deliver it.
     const auto key = [&](const QKeySequence& keys) {
-        QTest::keySequence(&pair.memo, keys);
-        QTest::keySequence(&pair.qt, keys);
+        const QKeyCombination combination = keys[0];
+        for (QWidget* widget : { static_cast<QWidget*>(&pair.memo), static_cast<QWidget*>(&pair.qt) }) {
+            QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+            QCoreApplication::sendEvent(widget, &press);
+            QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+            QCoreApplication::sendEvent(widget, &release);
+        }
     };
     const std::pair<const char*, QList<QKeySequence>> arrowSets[] = {
         { "arrows", { QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Right), QKeySequence(Qt::SHIFT | Qt::Key_Left),
@@ -190,10 +196,12 @@ void TestMemoAgainstQt::behavesAsQPlainTextEdit()
         case 0:
         case 1: { // keys
             const auto& [set, keys] = arrowSets[random() % std::size(arrowSets)];
+            QString sent;
             for (int step = 0; step < 3; ++step) {
                 const QKeySequence k = keys[int(random() % keys.size())];
                 key(k);
-                compare(name + QLatin1String(set), start + u' ' + k.toString());
+                sent += u' ' + k.toString();
+                compare(name + QLatin1String(set), start + sent);
             }
             break;
         }
