@@ -108,6 +108,17 @@ std::int32_t TRowPainter::TextWidth(std::u16string_view text)
     return std::int32_t(std::lround(QFontMetricsF(widget_->font()).horizontalAdvance(shown) * 64));
 }
 
+std::int32_t TRowPainter::Overhang(char16_t u)
+{
+    const auto it = caches_.overhangs.find(u);
+    if (it != caches_.overhangs.end())
+        return it->second;
+    const qreal bearing = QFontMetricsF(widget_->font()).rightBearing(QChar(Shown(u)));
+    const auto overhang = std::int32_t(std::lround(std::max<qreal>(0, -bearing) * 64));
+    caches_.overhangs.emplace(u, overhang);
+    return overhang;
+}
+
 std::int32_t TRowPainter::TabStop()
 {
     return std::int32_t(kTabStop * 64);
@@ -123,9 +134,15 @@ void TRowPainter::Boundaries(std::u16string_view line, std::vector<std::uint8_t>
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     for (qsizetype p = breaks.toNextBoundary(); p > 0 && p < text.size(); p = breaks.toNextBoundary())
         flags[std::size_t(p)] |= kBreakBefore;
-    for (std::size_t i = 0; i < line.size(); ++i)
+    // White space that may break ends a piece whatever the line-breaking rules say of what follows
+    // (after "3.14 " before "3.14", say), as Qt's text layout breaks lines.
+    const auto breakingSpace = [](char16_t u) { return QChar::isSpace(u) && QChar(u).decompositionTag() != QChar::NoBreak; };
+    for (std::size_t i = 0; i < line.size(); ++i) {
         if (QChar::isSpace(line[i]))
             flags[i] |= kSpace;
+        if (i > 0 && breakingSpace(line[i - 1]) && !QChar::isSpace(line[i]))
+            flags[i] |= kBreakBefore;
+    }
 }
 
 // ---- Rows -----------------------------------------------------------------------------------

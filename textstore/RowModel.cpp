@@ -133,12 +133,13 @@ std::vector<std::uint32_t> TRowModel::BreaksOf(const TLineStore::TLineText& text
         const std::int64_t w = shown == i ? 0
             : shown - i <= kShaped        ? metrics_->TextWidth(std::u16string_view(units).substr(i, shown - i))
                                           : summed(i, shown);
-        if (x + w > width && i > rowStart) {
+        const std::int64_t overhang = shown > i ? metrics_->Overhang(units[shown - 1]) : 0;
+        if (x + w + overhang > width && i > rowStart) {
             breaks.push_back(i);
             rowStart = i;
             x = 0;
         }
-        if (x + w <= width) {
+        if (x + w + overhang <= width) {
             x += w;
         } else {
             // Too wide for a row of its own: broken between letters.

@@ -169,7 +169,7 @@ void TestMemoAgainstQt::behavesAsQPlainTextEdit()
                       QKeySequence(Qt::SHIFT | Qt::Key_Down), QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_End) } },
         { "deleting", { QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Delete) } },
     };
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 2000; ++round) {
         // A text of one of the kinds, a few lines of it.
         const int kind = int(random() % 5);
         const QStringList& words = kind == 0 ? kLatin : kind == 1 ? kArabic : kind == 2 ? kMarks : kind == 3 ? kCjk : kLatin;

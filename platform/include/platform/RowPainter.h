@@ -63,6 +63,7 @@ public:
     std::int32_t WidestNarrow() override;
     std::int32_t Width(char32_t c) override;
     std::int32_t TextWidth(std::u16string_view text) override;
+    std::int32_t Overhang(char16_t u) override;
     std::int32_t TabStop() override;
     void Boundaries(std::u16string_view line, std::vector<std::uint8_t>& flags) override;
 
@@ -82,6 +83,7 @@ private:
         std::array<std::int32_t, 256> narrow {};
         std::int32_t widestNarrow = 0;
         std::unordered_map<char32_t, std::int32_t> wide;
+        std::unordered_map<char16_t, std::int32_t> overhangs;
     };
 
     QString RowText(const TRowSpan& span) const;

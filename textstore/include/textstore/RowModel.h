@@ -34,6 +34,9 @@ public:
     virtual std::int32_t Width(char32_t c) = 0;
     // The width of a short run of text as the font shapes it (kerning, joined letters).
     virtual std::int32_t TextWidth(std::u16string_view text) = 0;
+    // How far a unit's glyph reaches past its advance on the right (0 for most), which must fit
+    // in the row when it ends one.
+    virtual std::int32_t Overhang(char16_t u) = 0;
     // Tabs move to the next multiple of this from the row's start.
     virtual std::int32_t TabStop() = 0;
     // The flags above for each of `line`'s units, in `flags` (resized to the line's length).
