@@ -11,7 +11,7 @@ using twolink::testing::TRecordingWait;
 
 namespace {
 
-constexpr TColor Face = 0xF0F0F0;
+constexpr TColor Face { 0xF0F0F0 };
 
 struct TTraceFixture
 {
