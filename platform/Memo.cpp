@@ -117,8 +117,13 @@ QString TMemo::Line(int i) const
 {
     if (i < 0 || i >= LineCount())
         return {};
+    // Straight from where the store keeps the line: the replay reads a long log line by line.
     const TRowSpan span = rows_.Span(TRowNumber(i));
-    return TextRange(span.Start().value, span.End().value);
+    const TLineStore::TLineText text = rows_.Store().Line(span.line.value);
+    const auto length = qsizetype(span.end - span.start);
+    if (text.narrow)
+        return QString::fromLatin1(reinterpret_cast<const char*>(text.narrow + span.start), length);
+    return QString(reinterpret_cast<const QChar*>(text.wide + span.start), length);
 }
 
 QString TMemo::Text() const

@@ -119,6 +119,16 @@ std::int32_t TRowPainter::Overhang(char16_t u)
     return overhang;
 }
 
+std::int32_t TRowPainter::WidestOverhang()
+{
+    if (caches_.widestOverhang < 0) {
+        caches_.widestOverhang = 0;
+        for (int u = 0; u < 256; ++u)
+            caches_.widestOverhang = std::max(caches_.widestOverhang, Overhang(char16_t(u)));
+    }
+    return caches_.widestOverhang;
+}
+
 std::int32_t TRowPainter::TabStop()
 {
     return std::int32_t(kTabStop * 64);

@@ -88,11 +88,19 @@ std::vector<std::uint32_t> TRowModel::BreaksOf(const TLineStore::TLineText& text
         return breaks;
     const std::int64_t width = laidOutWidth_;
     const std::int64_t widest = metrics_->WidestNarrow();
-    if (std::int64_t(text.length) * widest <= width) {
-        if (text.narrow && !std::memchr(text.narrow, '\t', text.length))
+    const std::array<std::int32_t, 256>& narrow = metrics_->NarrowWidths();
+    // A Latin-1 line with no tab fits when its letters' widths, summed, do (with room for the
+    // widest overhang): the program's own lines never get further than this.
+    const bool plain = text.narrow ? !std::memchr(text.narrow, '\t', text.length)
+                                   : std::all_of(text.wide, text.wide + text.length,
+                                         [](char16_t u) { return u < 256 && u != u'\t'; });
+    if (plain) {
+        if (std::int64_t(text.length) * widest <= width)
             return breaks;
-        if (!text.narrow
-            && std::all_of(text.wide, text.wide + text.length, [](char16_t u) { return u < 256 && u != u'\t'; }))
+        std::int64_t sum = metrics_->WidestOverhang();
+        for (std::uint32_t i = 0; i < text.length && sum <= width; ++i)
+            sum += narrow[text[i]];
+        if (sum <= width)
             return breaks;
     }
     std::u16string units(text.length, u'\0');
@@ -100,7 +108,6 @@ std::vector<std::uint32_t> TRowModel::BreaksOf(const TLineStore::TLineText& text
         units[i] = text[i];
     std::vector<std::uint8_t> flags;
     metrics_->Boundaries(units, flags);
-    const std::array<std::int32_t, 256>& narrow = metrics_->NarrowWidths();
     const std::int64_t tab = std::max(1, metrics_->TabStop());
     // The letters' own widths, summed.
     const auto summed = [&](std::uint32_t from, std::uint32_t to) {

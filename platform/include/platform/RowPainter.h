@@ -64,6 +64,7 @@ public:
     std::int32_t Width(char32_t c) override;
     std::int32_t TextWidth(std::u16string_view text) override;
     std::int32_t Overhang(char16_t u) override;
+    std::int32_t WidestOverhang() override;
     std::int32_t TabStop() override;
     void Boundaries(std::u16string_view line, std::vector<std::uint8_t>& flags) override;
 
@@ -82,6 +83,7 @@ private:
         bool narrowReady = false;
         std::array<std::int32_t, 256> narrow {};
         std::int32_t widestNarrow = 0;
+        std::int32_t widestOverhang = -1; // -1 until measured
         std::unordered_map<char32_t, std::int32_t> wide;
         std::unordered_map<char16_t, std::int32_t> overhangs;
     };

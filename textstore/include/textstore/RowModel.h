@@ -37,6 +37,8 @@ public:
     // How far a unit's glyph reaches past its advance on the right (0 for most), which must fit
     // in the row when it ends one.
     virtual std::int32_t Overhang(char16_t u) = 0;
+    // The largest Overhang of a Latin-1 unit.
+    virtual std::int32_t WidestOverhang() = 0;
     // Tabs move to the next multiple of this from the row's start.
     virtual std::int32_t TabStop() = 0;
     // The flags above for each of `line`'s units, in `flags` (resized to the line's length).
