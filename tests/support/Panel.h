@@ -21,8 +21,8 @@ inline QStringList PanelLines(const TMemo& memo)
 // What is wrong with the panel's rows, or an empty string: the rows join back to the text (a row
 // ends where the next starts, or at a line break just before it), Line(i) is the text of row i,
 // each row's start maps back to the row, the caret and the anchor lie in the text, and there are
-// no fewer rows than counted lines. A long text is checked at its first and last rows.
-inline QString PanelInvariants(const TMemo& memo)
+// no fewer rows than counted lines. A long text is checked at its first and last `edge` rows.
+inline QString PanelInvariants(const TMemo& memo, qint64 edge = 2000)
 {
     const qint64 rows = memo.RowCount();
     const qint64 size = memo.TextLength();
@@ -36,10 +36,9 @@ inline QString PanelInvariants(const TMemo& memo)
             .arg(size);
     if (rows < 1 || memo.RowStart(0) != 0 || memo.RowEnd(rows - 1) != size)
         return QStringLiteral("the rows do not span the text");
-    constexpr qint64 kEdge = 2000;
     for (qint64 r = 0; r < rows; ++r) {
-        if (r == kEdge && rows > 2 * kEdge)
-            r = rows - kEdge;
+        if (r == edge && rows > 2 * edge)
+            r = rows - edge;
         const qint64 start = memo.RowStart(r);
         const qint64 end = memo.RowEnd(r);
         if (end < start || memo.RowOf(start) != r)
