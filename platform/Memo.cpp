@@ -354,8 +354,10 @@ void TMemo::keyPressEvent(QKeyEvent* e)
         || e->matches(QKeySequence::MoveToPreviousPage) || e->matches(QKeySequence::SelectPreviousPage);
     if (page) {
         // The view moves a page with the caret.
-        const bool down = e->matches(QKeySequence::MoveToNextPage) || e->matches(QKeySequence::SelectNextPage);
-        const TPosition target = editor_.Target(down ? TTextEditor::TMove::NextPage : TTextEditor::TMove::PreviousPage);
+        const bool down
+            = e->matches(QKeySequence::MoveToNextPage) || e->matches(QKeySequence::SelectNextPage);
+        const TPosition target
+            = editor_.Target(down ? TTextEditor::TMove::NextPage : TTextEditor::TMove::PreviousPage);
         if (target != editor_.Caret())
             ScrollTo(topRow_ + (down ? VisibleRows() : -VisibleRows()));
     }

@@ -137,7 +137,8 @@ std::int32_t TRowPainter::TabStop()
 void TRowPainter::Boundaries(std::u16string_view line, std::vector<std::uint8_t>& flags)
 {
     flags.assign(line.size(), 0);
-    const QString text = QString::fromRawData(reinterpret_cast<const QChar*>(line.data()), qsizetype(line.size()));
+    const QString text
+        = QString::fromRawData(reinterpret_cast<const QChar*>(line.data()), qsizetype(line.size()));
     QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype p = 0; p >= 0 && p < text.size(); p = letters.toNextBoundary())
         flags[std::size_t(p)] |= kLetterStart;
@@ -146,7 +147,8 @@ void TRowPainter::Boundaries(std::u16string_view line, std::vector<std::uint8_t>
         flags[std::size_t(p)] |= kBreakBefore;
     // White space that may break ends a piece whatever the line-breaking rules say of what follows
     // (after "3.14 " before "3.14", say), as Qt's text layout breaks lines.
-    const auto breakingSpace = [](char16_t u) { return QChar::isSpace(u) && QChar(u).decompositionTag() != QChar::NoBreak; };
+    const auto breakingSpace
+        = [](char16_t u) { return QChar::isSpace(u) && QChar(u).decompositionTag() != QChar::NoBreak; };
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (QChar::isSpace(line[i]))
             flags[i] |= kSpace;
@@ -194,7 +196,8 @@ bool TRowPainter::RightToLeft(const TRowSpan& span) const
     const TLineStore::TLineText line = rows_->Store().Line(span.line.value);
     if (line.narrow)
         return false;
-    return QStringView(reinterpret_cast<const QChar*>(line.wide), qsizetype(std::min<std::uint32_t>(line.length, 4096)))
+    return QStringView(
+        reinterpret_cast<const QChar*>(line.wide), qsizetype(std::min<std::uint32_t>(line.length, 4096)))
         .isRightToLeft();
 }
 
@@ -358,11 +361,12 @@ void TRowPainter::Paint(QPainter& painter, const TRowPaint& paint) const
         const QTextLine line = layout.lineAt(0);
         // A selected line break shows as a space's width of highlight after the row.
         if (span.lastOfLine && from <= rowEnd && to > rowEnd)
-            painter.fillRect(QRectF(origin.x() + (rtl ? line.cursorToX(0) : line.naturalTextWidth()), origin.y(),
-                                 QFontMetricsF(widget_->font()).horizontalAdvance(u' '), height),
+            painter.fillRect(QRectF(origin.x() + (rtl ? line.cursorToX(0) : line.naturalTextWidth()),
+                                 origin.y(), QFontMetricsF(widget_->font()).horizontalAdvance(u' '), height),
                 colours.highlight());
         if (caretHere && paint.caretShown)
-            layout.drawCursor(&painter, origin, int(paint.caret - rowStart) + (preedit ? paint.preeditCursor : 0), 1);
+            layout.drawCursor(
+                &painter, origin, int(paint.caret - rowStart) + (preedit ? paint.preeditCursor : 0), 1);
         if (paint.drop >= rowStart && paint.drop <= rowEnd && rows_->RowOf(paint.drop) == row)
             layout.drawCursor(&painter, origin, int(paint.drop - rowStart), 1);
     }

@@ -153,7 +153,8 @@ QString TTextEditor::Range(TPosition from, TPosition to) const
 
 // ---- Changes --------------------------------------------------------------------------------
 
-void TTextEditor::Edit(TPosition from, TPosition to, const QString& input, TKind kind, bool user, TPosition caret)
+void TTextEditor::Edit(
+    TPosition from, TPosition to, const QString& input, TKind kind, bool user, TPosition caret)
 {
     from = rows_->Clamped(from);
     to = std::clamp(to, from, rows_->End());
@@ -202,7 +203,8 @@ void TTextEditor::Edit(TPosition from, TPosition to, const QString& input, TKind
     emit changed(change);
 }
 
-void TTextEditor::RecordUndo(TPosition from, TPosition to, std::u16string removed, std::int64_t added, TKind kind)
+void TTextEditor::RecordUndo(
+    TPosition from, TPosition to, std::u16string removed, std::int64_t added, TKind kind)
 {
     undone_ = false;
     const bool same = undo_.valid && kind == undo_.kind;
@@ -299,7 +301,8 @@ void TTextEditor::OfferSelection() const
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (HasSelection() && clipboard->supportsSelection())
-        clipboard->setMimeData(new TSelectionData(this, SelectionStart(), SelectionEnd()), QClipboard::Selection);
+        clipboard->setMimeData(
+            new TSelectionData(this, SelectionStart(), SelectionEnd()), QClipboard::Selection);
 }
 
 // ---- Caret and selection --------------------------------------------------------------------
@@ -463,8 +466,8 @@ TPosition TTextEditor::VerticalTarget(std::int64_t rows) const
 
 TPosition TTextEditor::Target(TMove move) const
 {
-    const bool rtl = (move == TMove::Left || move == TMove::Right || move == TMove::WordLeft
-                         || move == TMove::WordRight)
+    const bool rtl
+        = (move == TMove::Left || move == TMove::Right || move == TMove::WordLeft || move == TMove::WordRight)
         && RightToLeft(caret_);
     // Left and Right go back and on in the text, the other way round in a right-to-left line.
     switch (move) {
@@ -678,8 +681,8 @@ void TTextEditor::DragTo(TPosition p, qreal x)
 
 // ---- Input methods --------------------------------------------------------------------------
 
-void TTextEditor::InputMethod(
-    const QString& commit, int replacementStart, int replacementLength, const QString& preedit, int preeditCursor)
+void TTextEditor::InputMethod(const QString& commit, int replacementStart, int replacementLength,
+    const QString& preedit, int preeditCursor)
 {
     preedit_ = preedit;
     preeditCursor_ = preeditCursor;

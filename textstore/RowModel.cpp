@@ -91,9 +91,9 @@ std::vector<std::uint32_t> TRowModel::BreaksOf(const TLineStore::TLineText& text
     const std::array<std::int32_t, 256>& narrow = metrics_->NarrowWidths();
     // A Latin-1 line with no tab fits when its letters' widths, summed, do (with room for the
     // widest overhang): the program's own lines never get further than this.
-    const bool plain = text.narrow ? !std::memchr(text.narrow, '\t', text.length)
-                                   : std::all_of(text.wide, text.wide + text.length,
-                                         [](char16_t u) { return u < 256 && u != u'\t'; });
+    const bool plain = text.narrow
+        ? !std::memchr(text.narrow, '\t', text.length)
+        : std::all_of(text.wide, text.wide + text.length, [](char16_t u) { return u < 256 && u != u'\t'; });
     if (plain) {
         if (std::int64_t(text.length) * widest <= width)
             return breaks;
@@ -116,7 +116,8 @@ std::vector<std::uint32_t> TRowModel::BreaksOf(const TLineStore::TLineText& text
             const char16_t u = units[k];
             if (u < 256) {
                 w += narrow[u];
-            } else if (u >= 0xD800 && u < 0xDC00 && k + 1 < to && units[k + 1] >= 0xDC00 && units[k + 1] < 0xE000) {
+            } else if (u >= 0xD800 && u < 0xDC00 && k + 1 < to && units[k + 1] >= 0xDC00
+                && units[k + 1] < 0xE000) {
                 w += metrics_->Width(0x10000 + ((char32_t(u) - 0xD800) << 10) + (units[k + 1] - 0xDC00));
                 ++k;
             } else {
@@ -138,8 +139,8 @@ std::vector<std::uint32_t> TRowModel::BreaksOf(const TLineStore::TLineText& text
         while (shown > i && (flags[shown - 1] & TRowMetrics::kSpace))
             --shown;
         const std::int64_t w = shown == i ? 0
-            : shown - i <= kShaped        ? metrics_->TextWidth(std::u16string_view(units).substr(i, shown - i))
-                                          : summed(i, shown);
+            : shown - i <= kShaped ? metrics_->TextWidth(std::u16string_view(units).substr(i, shown - i))
+                                   : summed(i, shown);
         const std::int64_t overhang = shown > i ? metrics_->Overhang(units[shown - 1]) : 0;
         if (x + w + overhang > width && i > rowStart) {
             breaks.push_back(i);

@@ -259,7 +259,8 @@ void TestMemo::editingKeys()
     panel.memo.SetCaretPosition(caret);
     for (const QString& step : script) {
         Send(&panel.memo, { step });
-        QVERIFY2(PanelInvariants(panel.memo).isEmpty(), qPrintable(step + QStringLiteral(": ") + PanelInvariants(panel.memo)));
+        QVERIFY2(PanelInvariants(panel.memo).isEmpty(),
+            qPrintable(step + QStringLiteral(": ") + PanelInvariants(panel.memo)));
     }
     QCOMPARE(panel.memo.Text(), result);
     QCOMPARE(panel.memo.CaretPosition(), caretAfter);

@@ -105,7 +105,8 @@ QString Pick(std::mt19937& random, const QStringList& from)
     return from[int(random() % from.size())];
 }
 
-QString Words(std::mt19937& random, const QStringList& words, int count, const QString& gap = QStringLiteral(" "))
+QString Words(
+    std::mt19937& random, const QStringList& words, int count, const QString& gap = QStringLiteral(" "))
 {
     QString text;
     for (int i = 0; i < count; ++i)
@@ -113,10 +114,15 @@ QString Words(std::mt19937& random, const QStringList& words, int count, const Q
     return text;
 }
 
-const QStringList kLatin { "alpha", "beta", "gamma", "x", "foo", "bar,", "baz.", "(qux)", "a-b", "don't", "3.14", "__init__", "e-mail" };
-const QStringList kArabic { QString::fromUtf16(u"مرحبا"), QString::fromUtf16(u"بالعالم"), QString::fromUtf16(u"سلام"), QString::fromUtf16(u"שלום") };
-const QStringList kMarks { QString::fromUtf16(u"e\u0301"), QString::fromUtf16(u"a\u0308\u0301"), QStringLiteral("c"), QString::fromUtf16(u"\U0001F600"), QString::fromUtf16(u"\U0001F44D\U0001F3FD"), QStringLiteral("o") };
-const QStringList kCjk { QString::fromUtf16(u"中文"), QString::fromUtf16(u"漢字かな"), QString::fromUtf16(u"、"), QString::fromUtf16(u"。") };
+const QStringList kLatin { "alpha", "beta", "gamma", "x", "foo", "bar,", "baz.", "(qux)", "a-b", "don't",
+    "3.14", "__init__", "e-mail" };
+const QStringList kArabic { QString::fromUtf16(u"مرحبا"), QString::fromUtf16(u"بالعالم"),
+    QString::fromUtf16(u"سلام"), QString::fromUtf16(u"שלום") };
+const QStringList kMarks { QString::fromUtf16(u"e\u0301"), QString::fromUtf16(u"a\u0308\u0301"),
+    QStringLiteral("c"), QString::fromUtf16(u"\U0001F600"), QString::fromUtf16(u"\U0001F44D\U0001F3FD"),
+    QStringLiteral("o") };
+const QStringList kCjk { QString::fromUtf16(u"中文"), QString::fromUtf16(u"漢字かな"),
+    QString::fromUtf16(u"、"), QString::fromUtf16(u"。") };
 
 } // namespace
 
@@ -161,30 +167,42 @@ void TestMemoAgainstQt::behavesAsQPlainTextEdit()
         }
     };
     const std::pair<const char*, QList<QKeySequence>> arrowSets[] = {
-        { "arrows", { QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Right), QKeySequence(Qt::SHIFT | Qt::Key_Left),
-                        QKeySequence(Qt::SHIFT | Qt::Key_Right) } },
-        { "words", { QKeySequence(Qt::CTRL | Qt::Key_Left), QKeySequence(Qt::CTRL | Qt::Key_Right),
-                       QKeySequence(Qt::CTRL | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Delete) } },
-        { "rows", { QKeySequence(Qt::Key_Up), QKeySequence(Qt::Key_Down), QKeySequence(Qt::SHIFT | Qt::Key_Up),
-                      QKeySequence(Qt::SHIFT | Qt::Key_Down), QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_End) } },
+        { "arrows",
+            { QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Right), QKeySequence(Qt::SHIFT | Qt::Key_Left),
+                QKeySequence(Qt::SHIFT | Qt::Key_Right) } },
+        { "words",
+            { QKeySequence(Qt::CTRL | Qt::Key_Left), QKeySequence(Qt::CTRL | Qt::Key_Right),
+                QKeySequence(Qt::CTRL | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Delete) } },
+        { "rows",
+            { QKeySequence(Qt::Key_Up), QKeySequence(Qt::Key_Down), QKeySequence(Qt::SHIFT | Qt::Key_Up),
+                QKeySequence(Qt::SHIFT | Qt::Key_Down), QKeySequence(Qt::Key_Home),
+                QKeySequence(Qt::Key_End) } },
         { "deleting", { QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Delete) } },
     };
     for (int round = 0; round < 2000; ++round) {
         // A text of one of the kinds, a few lines of it.
         const int kind = int(random() % 5);
-        const QStringList& words = kind == 0 ? kLatin : kind == 1 ? kArabic : kind == 2 ? kMarks : kind == 3 ? kCjk : kLatin;
+        const QStringList& words = kind == 0 ? kLatin
+            : kind == 1                      ? kArabic
+            : kind == 2                      ? kMarks
+            : kind == 3                      ? kCjk
+                                             : kLatin;
         const QString gap = kind == 2 ? QString() : kind == 4 ? QStringLiteral("\t") : QStringLiteral(" ");
         QStringList lines;
         for (int l = 0, n = 1 + int(random() % 3); l < n; ++l)
             lines << Words(random, words, 1 + int(random() % 6), gap);
         const QString text = lines.join(u'\n');
-        const QString name = kind == 1 ? QStringLiteral("right-to-left ") : kind == 2 ? QStringLiteral("letters with marks ")
-            : kind == 3 ? QStringLiteral("CJK ") : kind == 4 ? QStringLiteral("tabs ") : QString();
+        const QString name = kind == 1 ? QStringLiteral("right-to-left ")
+            : kind == 2                ? QStringLiteral("letters with marks ")
+            : kind == 3                ? QStringLiteral("CJK ")
+            : kind == 4                ? QStringLiteral("tabs ")
+                                       : QString();
         const int length = int(text.size());
         const auto position = [&] {
             int p = int(random() % (length + 1));
             // Both start at letter boundaries.
-            while (p > 0 && p < length && (text[p].isMark() || text[p].isLowSurrogate() || text[p].unicode() == 0xFE0F))
+            while (p > 0 && p < length
+                && (text[p].isMark() || text[p].isLowSurrogate() || text[p].unicode() == 0xFE0F))
                 --p;
             return p;
         };
@@ -214,7 +232,8 @@ void TestMemoAgainstQt::behavesAsQPlainTextEdit()
                 const int q = position();
                 QTest::mouseClick(&pair.memo, Qt::LeftButton, Qt::ShiftModifier, pair.MemoPoint(q));
                 QTest::mouseClick(pair.qt.viewport(), Qt::LeftButton, Qt::ShiftModifier, pair.QtPoint(q));
-                compare(name + QStringLiteral("shift-click after a double-click"), start + QStringLiteral(" shift-click %1").arg(q));
+                compare(name + QStringLiteral("shift-click after a double-click"),
+                    start + QStringLiteral(" shift-click %1").arg(q));
             } else {
                 QTest::mouseClick(&pair.memo, Qt::LeftButton, {}, pair.MemoPoint(p));
                 QTest::mouseClick(pair.qt.viewport(), Qt::LeftButton, {}, pair.QtPoint(p));
@@ -231,13 +250,17 @@ void TestMemoAgainstQt::behavesAsQPlainTextEdit()
             copy.setCommitString(QStringLiteral("X"), from, count);
             QCoreApplication::sendEvent(&pair.memo, &event);
             QCoreApplication::sendEvent(&pair.qt, &copy);
-            compare(name + QStringLiteral("input-method replacement"), start + QStringLiteral(" commit X (%1, %2)").arg(from).arg(count));
+            compare(name + QStringLiteral("input-method replacement"),
+                start + QStringLiteral(" commit X (%1, %2)").arg(from).arg(count));
         }
         }
         // Rows: a long line broken as Qt breaks it.
         if (round % 4 == 0) {
-            const QString line = Words(random, kind == 3 ? kCjk : kind == 1 ? kArabic : kLatin, 30,
-                kind == 3 ? QString() : QStringLiteral(" "));
+            const QString line = Words(random,
+                kind == 3       ? kCjk
+                    : kind == 1 ? kArabic
+                                : kLatin,
+                30, kind == 3 ? QString() : QStringLiteral(" "));
             pair.Set(line, 0, 0);
             auto& [steps, differing] = tally[name + QStringLiteral("rows of a long line")];
             ++steps;

@@ -109,8 +109,7 @@ void TestPlatform::dottedGaps_data()
     QTest::addColumn<TColor>("gap");
     // A solid brush fills the gaps with its colour, under the pen's mode like the dots.
     QTest::newRow("solid brush, copy") << int(bsSolid) << int(pmCopy) << TColor(0x123456);
-    QTest::newRow("solid brush, not-xor")
-        << int(bsSolid) << int(pmNotXor) << NotXor(Face, TColor(0x123456));
+    QTest::newRow("solid brush, not-xor") << int(bsSolid) << int(pmNotXor) << NotXor(Face, TColor(0x123456));
     QTest::newRow("hollow brush leaves gaps") << int(bsClear) << int(pmCopy) << Face;
     QTest::newRow("hollow brush, not-xor") << int(bsClear) << int(pmNotXor) << Face;
 }
@@ -326,7 +325,10 @@ void TestPlatform::partialPaintLeavesNoChangeUnshown()
     box->Canvas().SetPixel(2, 2, clRed);
     box->repaint(QRect(0, 0, 10, 10));
     const auto shown = [&](int x, int y) {
-        return window.screen()->grabWindow(window.winId()).toImage().pixelColor(box->mapTo(&window, QPoint(x, y)));
+        return window.screen()
+            ->grabWindow(window.winId())
+            .toImage()
+            .pixelColor(box->mapTo(&window, QPoint(x, y)));
     };
     QCOMPARE(shown(2, 2), QColor(Qt::red));
     QTRY_COMPARE(shown(40, 40), QColor(Qt::red));

@@ -42,7 +42,11 @@ inline QString PanelInvariants(const TMemo& memo, qint64 edge = 2000)
         const qint64 start = memo.RowStart(r);
         const qint64 end = memo.RowEnd(r);
         if (end < start || memo.RowOf(start) != r)
-            return QStringLiteral("row %1 [%2, %3) maps to row %4").arg(r).arg(start).arg(end).arg(memo.RowOf(start));
+            return QStringLiteral("row %1 [%2, %3) maps to row %4")
+                .arg(r)
+                .arg(start)
+                .arg(end)
+                .arg(memo.RowOf(start));
         if (r < memo.LineCount() && memo.Line(int(r)) != memo.TextRange(start, end))
             return QStringLiteral("Line(%1) is not its row's text").arg(r);
         if (r + 1 < rows) {
@@ -50,7 +54,11 @@ inline QString PanelInvariants(const TMemo& memo, qint64 edge = 2000)
             const bool wrapped = next == end && end > start;
             const bool broken = next == end + 1 && memo.TextRange(end, next) == u"\n";
             if (!wrapped && !broken)
-                return QStringLiteral("row %1 ends at %2, row %3 starts at %4").arg(r).arg(end).arg(r + 1).arg(next);
+                return QStringLiteral("row %1 ends at %2, row %3 starts at %4")
+                    .arg(r)
+                    .arg(end)
+                    .arg(r + 1)
+                    .arg(next);
         }
     }
     return {};

@@ -60,7 +60,8 @@ struct TTableMetrics final : TRowMetrics
 std::vector<std::uint32_t> Breaks(TTableMetrics& metrics, const QString& line)
 {
     TRowModel rows(metrics);
-    rows.Replace(TPosition(), TPosition(), { reinterpret_cast<const char16_t*>(line.utf16()), std::size_t(line.size()) });
+    rows.Replace(TPosition(), TPosition(),
+        { reinterpret_cast<const char16_t*>(line.utf16()), std::size_t(line.size()) });
     std::vector<std::uint32_t> breaks;
     for (std::int64_t r = 1; r < rows.RowCount(); ++r)
         breaks.push_back(rows.Span(TRowNumber(r)).start);

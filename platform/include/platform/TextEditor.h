@@ -54,8 +54,24 @@ class TTextEditor : public QObject
     Q_OBJECT
 public:
     enum class TMove {
-        NextChar, PreviousChar, Left, Right, NextWord, PreviousWord, WordLeft, WordRight, NextRow,
-        PreviousRow, NextPage, PreviousPage, RowStart, RowEnd, LineStart, LineEnd, TextStart, TextEnd
+        NextChar,
+        PreviousChar,
+        Left,
+        Right,
+        NextWord,
+        PreviousWord,
+        WordLeft,
+        WordRight,
+        NextRow,
+        PreviousRow,
+        NextPage,
+        PreviousPage,
+        RowStart,
+        RowEnd,
+        LineStart,
+        LineEnd,
+        TextStart,
+        TextEnd
     };
 
     TTextEditor(TRowModel& rows, const TCaretGeometry& geometry);
