@@ -107,6 +107,7 @@ private slots:
     void colours();
     void accessibleText();
     void accessibleEdits();
+    void endOfAWrappedRow();
     void editsWaitForTheCommand();
 };
 
@@ -646,6 +647,28 @@ void TestMemo::accessibleEdits()
     QCOMPARE(panel.memo.Text(), QStringLiteral("999,100\ntyped"));
     QTest::keySequence(&panel.memo, QKeySequence::Undo);
     QCOMPARE(panel.memo.Text(), QStringLiteral("999,100\ntyped\n101,100"));
+}
+
+// End on a row that a word too long for a row was broken in goes to the row's very end, which is
+// where the next row starts; on a row ending in a space, before the space.
+void TestMemo::endOfAWrappedRow()
+{
+    TPanel panel;
+    panel.memo.SetText(QString(120, u'w') + u' ' + QString(30, u'x'));
+    QVERIFY(panel.memo.RowCount() > 3);
+    panel.memo.SetCaretPosition(panel.memo.RowStart(1) + 2);
+    QTest::keyClick(&panel.memo, Qt::Key_End);
+    QCOMPARE(panel.memo.CaretPosition(), panel.memo.RowEnd(1));
+    QCOMPARE(panel.memo.RowStart(2), panel.memo.RowEnd(1));
+    qint64 last = 0; // the row that ends in the space
+    while (last < panel.memo.RowCount()
+        && panel.memo.TextRange(panel.memo.RowEnd(last) - 1, panel.memo.RowEnd(last)) != u" ")
+        ++last;
+    QVERIFY(last + 1 < panel.memo.RowCount());
+    QCOMPARE(panel.memo.TextRange(panel.memo.RowEnd(last) - 1, panel.memo.RowEnd(last)), QStringLiteral(" "));
+    panel.memo.SetCaretPosition(panel.memo.RowStart(last));
+    QTest::keyClick(&panel.memo, Qt::Key_End);
+    QCOMPARE(panel.memo.CaretPosition(), panel.memo.RowEnd(last) - 1);
 }
 
 // During a replay a screen reader's edit of the log waits for the replay to end, and a drop onto

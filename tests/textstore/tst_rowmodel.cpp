@@ -70,6 +70,12 @@ std::vector<std::uint32_t> Breaks(TTableMetrics& metrics, const QString& line)
 
 } // namespace
 
+// A row, a line and a position are not one another, nor a plain number.
+static_assert(
+    !std::is_convertible_v<TRowNumber, TPosition> && !std::is_convertible_v<TLineNumber, TPosition>);
+static_assert(
+    !std::is_convertible_v<TPosition, TRowNumber> && !std::is_convertible_v<std::int64_t, TPosition>);
+
 using TBreaks = std::vector<std::uint32_t>;
 Q_DECLARE_METATYPE(TBreaks)
 
