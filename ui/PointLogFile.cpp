@@ -3,6 +3,7 @@
 #include "core/PointLog.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ namespace {
 
 QString Quoted(const QString& path)
 {
-    return QStringLiteral("\u201C%1\u201D").arg(QDir::toNativeSeparators(path));
+    return QCoreApplication::translate("PointLogFile", "“%1”").arg(QDir::toNativeSeparators(path));
 }
 
 // Refuses a target that exists but is no regular file: a folder, or a device that a saved file's
@@ -27,9 +28,9 @@ QString CheckTarget(const QString& path)
 {
     const QFileInfo target(path);
     if (target.isDir())
-        return QStringLiteral("%1 is a folder.").arg(Quoted(path));
+        return QCoreApplication::translate("PointLogFile", "%1 is a folder.").arg(Quoted(path));
     if (target.exists() && !target.isFile())
-        return QStringLiteral("%1 is not a regular file.").arg(Quoted(path));
+        return QCoreApplication::translate("PointLogFile", "%1 is not a regular file.").arg(Quoted(path));
     return {};
 }
 
@@ -40,7 +41,8 @@ QString SaveBytes(const QString& path, const QByteArray& bytes)
     if (const QString refused = CheckTarget(path); !refused.isEmpty())
         return refused;
     const auto failed = [&path](const QString& why) {
-        return QStringLiteral("%1 could not be written: %2.").arg(Quoted(path), why);
+        return QCoreApplication::translate("PointLogFile", "%1 could not be written: %2.")
+            .arg(Quoted(path), why);
     };
     QSaveFile file(path);
     // Unbuffered, so every short write shows: a buffered QSaveFile flushes at commit() and lets a
@@ -51,8 +53,9 @@ QString SaveBytes(const QString& path, const QByteArray& bytes)
     while (written < bytes.size()) {
         const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
         if (n <= 0) {
-            const QString why = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                     : QStringLiteral("the disk is full");
+            const QString why = file.error() != QFileDevice::NoError
+                ? file.errorString()
+                : QCoreApplication::translate("PointLogFile", "the disk is full");
             file.cancelWriting();
             return failed(why);
         }
@@ -93,14 +96,19 @@ TPointLogRead ReadPointLogOrThrow(const QString& path, qint64 sizeLimit)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return { {}, QStringLiteral("%1 does not exist.").arg(Quoted(path)) };
+        return { {}, QCoreApplication::translate("PointLogFile", "%1 does not exist.").arg(Quoted(path)) };
     if (info.isDir())
-        return { {}, QStringLiteral("%1 is a folder, not a point log.").arg(Quoted(path)) };
+        return {
+            {},
+            QCoreApplication::translate("PointLogFile", "%1 is a folder, not a point log.").arg(Quoted(path))
+        };
     if (!info.isFile())
-        return { {}, QStringLiteral("%1 is not a regular file.").arg(Quoted(path)) };
+        return { {},
+            QCoreApplication::translate("PointLogFile", "%1 is not a regular file.").arg(Quoted(path)) };
     const QLocale locale;
     const auto tooLarge = [&] {
-        return QStringLiteral("%1 is too large to open: a point log may be at most %2.")
+        return QCoreApplication::translate(
+            "PointLogFile", "%1 is too large to open: a point log may be at most %2.")
             .arg(Quoted(path), locale.formattedDataSize(sizeLimit));
     };
     if (info.size() > sizeLimit)
@@ -108,23 +116,31 @@ TPointLogRead ReadPointLogOrThrow(const QString& path, qint64 sizeLimit)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return { {}, QStringLiteral("%1 could not be read: %2.").arg(Quoted(path), file.errorString()) };
+        return { {},
+            QCoreApplication::translate("PointLogFile", "%1 could not be read: %2.")
+                .arg(Quoted(path), file.errorString()) };
     // The file may have grown since its size was read: read no more than the limit allows.
     const QByteArray text = file.read(sizeLimit + 1);
     if (file.error() != QFileDevice::NoError)
-        return { {}, QStringLiteral("%1 could not be read: %2.").arg(Quoted(path), file.errorString()) };
+        return { {},
+            QCoreApplication::translate("PointLogFile", "%1 could not be read: %2.")
+                .arg(Quoted(path), file.errorString()) };
     if (text.size() > sizeLimit)
         return { {}, tooLarge() };
 
     const TPointLogCheck check = CheckPointLog(text);
     if (check.Binary)
-        return { {}, QStringLiteral("%1 is not a text file.").arg(Quoted(path)) };
+        return { {},
+            QCoreApplication::translate("PointLogFile", "%1 is not a text file.").arg(Quoted(path)) };
     if (!check.Good()) {
         const QString count = check.BadLines == 1
-            ? QStringLiteral("It is the only bad line of %1.").arg(check.Lines)
-            : QStringLiteral("%1 of its %2 lines are bad.").arg(check.BadLines).arg(check.Lines);
+            ? QCoreApplication::translate("PointLogFile", "It is the only bad line of %1.").arg(check.Lines)
+            : QCoreApplication::translate("PointLogFile", "%1 of its %2 lines are bad.")
+                  .arg(check.BadLines)
+                  .arg(check.Lines);
         return { {},
-            QStringLiteral("%1 is not a point log: line %2 is not two integers joined by \u201C,\u201D. %3")
+            QCoreApplication::translate(
+                "PointLogFile", "%1 is not a point log: line %2 is not two integers joined by “,”. %3")
                 .arg(Quoted(path))
                 .arg(check.FirstBadLine)
                 .arg(count) };
@@ -144,7 +160,9 @@ TPointLogRead ReadPointLog(const QString& path, qint64 sizeLimit)
     try {
         return ReadPointLogOrThrow(path, sizeLimit);
     } catch (const std::bad_alloc&) {
-        return { {}, QStringLiteral("%1 is too large to open in the memory left.").arg(Quoted(path)) };
+        return { {},
+            QCoreApplication::translate("PointLogFile", "%1 is too large to open in the memory left.")
+                .arg(Quoted(path)) };
     }
 }
 
@@ -161,7 +179,8 @@ QString WritePicture(const QString& path, const QImage& image)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image))
-        return QStringLiteral("%1 could not be written: %2.").arg(Quoted(path), writer.errorString());
+        return QCoreApplication::translate("PointLogFile", "%1 could not be written: %2.")
+            .arg(Quoted(path), writer.errorString());
     return SaveBytes(path, png);
 }
 
