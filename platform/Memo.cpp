@@ -115,9 +115,11 @@ int TMemo::LineCount() const
 
 QString TMemo::Line(int i) const
 {
-    if (i < 0 || i >= LineCount())
+    // Straight from where the store keeps the line, the rows laid out once: the replay reads a long
+    // log line by line.
+    const TLineStore& store = rows_.Store();
+    if (i < 0 || i >= rows_.RowCount() - (store.LineLength(store.LineCount() - 1) == 0 ? 1 : 0))
         return {};
-    // Straight from where the store keeps the line: the replay reads a long log line by line.
     const TRowSpan span = rows_.Span(TRowNumber(i));
     const TLineStore::TLineText text = rows_.Store().Line(span.line.value);
     const auto length = qsizetype(span.end - span.start);

@@ -67,7 +67,8 @@ TRowNumber TRowModel::RowOf(TPosition p) const
 TRowSpan TRowModel::Span(TRowNumber row) const
 {
     EnsureLaidOut();
-    const TWrapIndex::TRow r = wraps_.Row(std::clamp<std::int64_t>(row.value, 0, RowCount() - 1));
+    const std::int64_t rows = wraps_.RowCount(store_.LineCount());
+    const TWrapIndex::TRow r = wraps_.Row(std::clamp<std::int64_t>(row.value, 0, rows - 1));
     TRowSpan span;
     span.line = TLineNumber(r.line);
     span.lineStart = TPosition(store_.LineStart(r.line));
