@@ -197,6 +197,30 @@ void TMemo::SetText(const QString& text)
     Changed();
 }
 
+void TMemo::SetLines(TLineStore&& lines)
+{
+    const bool accessible = QAccessible::isActive();
+    if (accessible && store_.Size() > 0) {
+        QAccessibleTextRemoveEvent removed(
+            this, 0, store_.Size() <= kAccessibleChangeLimit ? TextRange(0, store_.Size()) : QString());
+        QAccessible::updateAccessibility(&removed);
+    }
+    store_ = std::move(lines);
+    wraps_.Clear();
+    laidOutWidth_ = -1;
+    undo_ = {};
+    topRow_ = 0;
+    dropPosition_ = -1;
+    caret_ = anchor_ = store_.Size();
+    if (accessible && store_.Size() > 0) {
+        QAccessibleTextInsertEvent inserted(
+            this, 0, store_.Size() <= kAccessibleChangeLimit ? TextRange(0, store_.Size()) : QString());
+        QAccessible::updateAccessibility(&inserted);
+    }
+    ScrollToEnd();
+    Changed();
+}
+
 qint64 TMemo::RowCount() const
 {
     EnsureLaidOut();

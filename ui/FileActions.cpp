@@ -84,10 +84,18 @@ bool TFileActions::SavePictureTo(const QString& path)
 
 bool TFileActions::SavePointLogTo(const QString& path)
 {
-    QString text = form_.Memo3->Text();
-    if (form_.Memo3->LineCount() > 0)
-        text += u'\n';
-    const QString error = WritePointLog(path, text);
+    // Its lines, each followed by a line break: the text without the empty line after a final
+    // break, and one break more unless the log is empty.
+    const TMemo& log = *form_.Memo3;
+    const qint64 size = log.TextLength();
+    const qint64 body = size > 0 && log.LineStartAt(size) == size ? size - 1 : size;
+    const qint64 length = body + (log.LineCount() > 0 ? 1 : 0);
+    const QString error = WritePointLog(path, length, [&log, body](qint64 from, qint64 to) {
+        QString piece = log.TextRange(from, std::min(to, body));
+        if (to > body)
+            piece += u'\n';
+        return piece;
+    });
     if (!error.isEmpty())
         OnError(QStringLiteral("Save Point Log"), QStringLiteral("The point log was not saved. ") + error);
     return error.isEmpty();
@@ -95,14 +103,13 @@ bool TFileActions::SavePointLogTo(const QString& path)
 
 bool TFileActions::OpenPointLogFrom(const QString& path)
 {
-    const TPointLogRead read = ReadPointLog(path, sizeLimit_);
+    TPointLogRead read = ReadPointLog(path, sizeLimit_);
     if (!read.Error.isEmpty()) {
         OnError(
             QStringLiteral("Open Point Log"), read.Error + QStringLiteral(" The point log is unchanged."));
         return false;
     }
-    form_.Memo3->ClearLines();
-    form_.Memo3->AddLines(read.Lines);
+    form_.Memo3->SetLines(std::move(read.Store));
     return true;
 }
 

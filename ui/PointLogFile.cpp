@@ -9,7 +9,10 @@
 #include <QImageWriter>
 #include <QLocale>
 #include <QSaveFile>
+#include <algorithm>
+#include <cstring>
 #include <new>
+#include <sys/stat.h>
 #include <string_view>
 
 namespace twolink {
@@ -33,6 +36,19 @@ QString CheckTarget(const QString& path)
     return {};
 }
 
+// Writes every byte, or says why not.
+QString WriteAll(QSaveFile& file, const QByteArray& bytes)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            return file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("the disk is full");
+        written += n;
+    }
+    return {};
+}
+
 // Writes a file through a QSaveFile, so that an existing file is replaced only once the whole of
 // the new one has been written. Returns why it could not be written, or an empty text.
 QString SaveBytes(const QString& path, const QByteArray& bytes)
@@ -47,16 +63,9 @@ QString SaveBytes(const QString& path, const QByteArray& bytes)
     // write cut short there (a full disk) pass, and the cut file replaces the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed(file.errorString());
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0) {
-            const QString why = file.error() != QFileDevice::NoError ? file.errorString()
-                                                                     : QStringLiteral("the disk is full");
-            file.cancelWriting();
-            return failed(why);
-        }
-        written += n;
+    if (const QString why = WriteAll(file, bytes); !why.isEmpty()) {
+        file.cancelWriting();
+        return failed(why);
     }
     if (!file.commit())
         return failed(file.errorString());
@@ -65,92 +74,259 @@ QString SaveBytes(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-TPointLogCheck CheckPointLog(QByteArrayView text)
+namespace {
+
+// How one line of a point log reads: not a point at all, a point written as the program writes
+// it ("x,y", no plus sign or leading zero, no "-0"), or a point written some other way.
+enum class TLineKind { Bad, Canonical, Other };
+
+// One number as the program writes it, in 32 bits.
+bool CanonicalNumber(const char*& p, const char* end, std::int32_t& value)
 {
-    TPointLogCheck check;
-    check.Binary = text.contains('\0');
-    qsizetype start = 0;
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    if (p == end || *p < '0' || *p > '9')
+        return false;
+    if (*p == '0') {
+        ++p;
+        value = 0;
+        return !negative;
+    }
+    std::int64_t v = 0;
+    for (int digits = 0; p != end && *p >= '0' && *p <= '9'; ++p) {
+        if (++digits > 10)
+            return false;
+        v = v * 10 + (*p - '0');
+    }
+    if (negative)
+        v = -v;
+    if (v < INT32_MIN || v > INT32_MAX)
+        return false;
+    value = static_cast<std::int32_t>(v);
+    return true;
+}
+
+// The common line answered at once; anything else as the replay reads it.
+TLineKind ReadLine(std::string_view line, std::int32_t& x, std::int32_t& y)
+{
+    const char* p = line.data();
+    const char* end = p + line.size();
+    if (CanonicalNumber(p, end, x) && p != end && *p++ == ',' && CanonicalNumber(p, end, y) && p == end)
+        return TLineKind::Canonical;
+    return ParsePointLogLine(line) ? TLineKind::Other : TLineKind::Bad;
+}
+
+// Checks the lines of `text`, each ended by '\n' but perhaps the last; `good` gets every good
+// line, without its line break, as long as no line has been bad.
+template <typename Good> void CheckLines(std::string_view text, TPointLogCheck& check, Good good)
+{
+    if (text.find('\0') != std::string_view::npos)
+        check.Binary = true;
+    std::size_t start = 0;
     while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
             end = text.size();
-        QByteArrayView line = text.sliced(start, end - start);
-        if (line.endsWith('\r'))
-            line.chop(1);
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
         ++check.Lines;
-        if (!ParsePointLogLine(std::string_view(line.data(), std::size_t(line.size())))) {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        const TLineKind kind = ReadLine(line, x, y);
+        if (kind == TLineKind::Bad) {
             if (check.BadLines++ == 0)
                 check.FirstBadLine = check.Lines;
+        } else if (check.BadLines == 0) {
+            good(kind, line, x, y);
         }
         start = end + 1;
     }
+}
+
+} // namespace
+
+TPointLogCheck CheckPointLog(QByteArrayView text)
+{
+    TPointLogCheck check;
+    CheckLines(std::string_view(text.data(), std::size_t(text.size())), check,
+        [](TLineKind, std::string_view, std::int32_t, std::int32_t) {});
     return check;
+}
+
+QString TPointLogRead::Lines() const
+{
+    QString text(qsizetype(Store.Size()), Qt::Uninitialized);
+    Store.Copy(0, Store.Size(), reinterpret_cast<char16_t*>(text.data()));
+    return text;
 }
 
 namespace {
 
-TPointLogRead ReadPointLogOrThrow(const QString& path, qint64 sizeLimit)
+TPointLogRead Refused(const QString& why)
+{
+    TPointLogRead read;
+    read.Error = why;
+    return read;
+}
+
+// What identifies a file's content without reading it: a file that changes while it is read
+// changes one of these.
+struct TFileState
+{
+    qint64 size = -1;
+    qint64 modifiedSeconds = 0;
+    qint64 modifiedNanoseconds = 0;
+    bool operator==(const TFileState&) const = default;
+};
+
+TFileState StateOf(const QFile& file)
+{
+    TFileState state;
+    struct stat st {};
+    if (fstat(file.handle(), &st) != 0)
+        return state;
+    state.size = st.st_size;
+    state.modifiedSeconds = st.st_mtim.tv_sec;
+    state.modifiedNanoseconds = st.st_mtim.tv_nsec;
+    return state;
+}
+
+TPointLogRead ReadPointLogOrThrow(
+    const QString& path, qint64 sizeLimit, qint64 blockBytes, const std::function<void()>& afterBlock)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return { {}, QStringLiteral("%1 does not exist.").arg(Quoted(path)) };
+        return Refused(QStringLiteral("%1 does not exist.").arg(Quoted(path)));
     if (info.isDir())
-        return { {}, QStringLiteral("%1 is a folder, not a point log.").arg(Quoted(path)) };
+        return Refused(QStringLiteral("%1 is a folder, not a point log.").arg(Quoted(path)));
     if (!info.isFile())
-        return { {}, QStringLiteral("%1 is not a regular file.").arg(Quoted(path)) };
+        return Refused(QStringLiteral("%1 is not a regular file.").arg(Quoted(path)));
     const QLocale locale;
     const auto tooLarge = [&] {
         return QStringLiteral("%1 is too large to open: a point log may be at most %2.")
             .arg(Quoted(path), locale.formattedDataSize(sizeLimit));
     };
-    if (info.size() > sizeLimit)
-        return { {}, tooLarge() };
+    const auto unreadable = [&](const QString& why) {
+        return Refused(QStringLiteral("%1 could not be read: %2.").arg(Quoted(path), why));
+    };
+    const auto changed = [&] {
+        return Refused(
+            QStringLiteral("%1 changed while it was read. Open it again once nothing writes to it.")
+                .arg(Quoted(path)));
+    };
 
+    // Read in blocks and checked as it comes, each good line going straight into a new store: the
+    // file's text is never held whole. Not mapped: a file cut short under a mapping would end the
+    // program (SIGBUS) instead of being refused.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return { {}, QStringLiteral("%1 could not be read: %2.").arg(Quoted(path), file.errorString()) };
-    // The file may have grown since its size was read: read no more than the limit allows.
-    const QByteArray text = file.read(sizeLimit + 1);
-    if (file.error() != QFileDevice::NoError)
-        return { {}, QStringLiteral("%1 could not be read: %2.").arg(Quoted(path), file.errorString()) };
-    if (text.size() > sizeLimit)
-        return { {}, tooLarge() };
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return unreadable(file.errorString());
+    const TFileState before = StateOf(file);
+    if (before.size > sizeLimit)
+        return Refused(tooLarge());
 
-    const TPointLogCheck check = CheckPointLog(text);
+    TPointLogRead read;
+    TPointLogCheck check;
+    const auto keep = [&](TLineKind kind, std::string_view line, std::int32_t x, std::int32_t y) {
+        if (kind == TLineKind::Canonical)
+            read.Store.AppendPointLine(x, y);
+        else
+            read.Store.AppendLine(line);
+    };
+    std::string buffer;
+    std::size_t held = 0; // the start of a line not ended yet
+    qint64 total = 0;
+    for (;;) {
+        // A line longer than a block (a good one can be: leading zeros) grows the buffer.
+        if (buffer.size() - held < std::size_t(blockBytes))
+            buffer.resize(held + std::size_t(blockBytes));
+        const qint64 n = file.read(buffer.data() + held, qint64(buffer.size() - held));
+        if (n < 0)
+            return unreadable(file.errorString());
+        if (n == 0)
+            break;
+        total += n;
+        if (total > sizeLimit)
+            return total > before.size ? changed() : Refused(tooLarge());
+        const std::string_view text(buffer.data(), held + std::size_t(n));
+        const std::size_t lastBreak = text.rfind('\n');
+        if (lastBreak == std::string_view::npos) {
+            held = text.size();
+        } else {
+            const bool wasGood = check.Good();
+            CheckLines(text.substr(0, lastBreak + 1), check, keep);
+            if (wasGood && !check.Good())
+                read.Store.Clear(); // refused in any case: what was kept is not needed
+            held = text.size() - lastBreak - 1;
+            std::memmove(buffer.data(), buffer.data() + lastBreak + 1, held);
+        }
+        if (afterBlock)
+            afterBlock();
+    }
+    CheckLines(std::string_view(buffer.data(), held), check, keep);
+    if (total != before.size || StateOf(file) != before)
+        return changed();
+
     if (check.Binary)
-        return { {}, QStringLiteral("%1 is not a text file.").arg(Quoted(path)) };
+        return Refused(QStringLiteral("%1 is not a text file.").arg(Quoted(path)));
     if (!check.Good()) {
         const QString count = check.BadLines == 1
             ? QStringLiteral("It is the only bad line of %1.").arg(check.Lines)
             : QStringLiteral("%1 of its %2 lines are bad.").arg(check.BadLines).arg(check.Lines);
-        return { {},
+        return Refused(
             QStringLiteral("%1 is not a point log: line %2 is not two integers joined by \u201C,\u201D. %3")
                 .arg(Quoted(path))
                 .arg(check.FirstBadLine)
-                .arg(count) };
+                .arg(count));
     }
-
-    QString lines = QString::fromLatin1(text);
-    lines.remove(u'\r');
-    if (!lines.isEmpty() && !lines.endsWith(u'\n'))
-        lines += u'\n';
-    return { lines, {} };
+    return read;
 }
 
 } // namespace
 
-TPointLogRead ReadPointLog(const QString& path, qint64 sizeLimit)
+TPointLogRead ReadPointLog(
+    const QString& path, qint64 sizeLimit, qint64 blockBytes, const std::function<void()>& afterBlock)
 {
     try {
-        return ReadPointLogOrThrow(path, sizeLimit);
+        return ReadPointLogOrThrow(path, sizeLimit, std::max<qint64>(blockBytes, 1), afterBlock);
     } catch (const std::bad_alloc&) {
-        return { {}, QStringLiteral("%1 is too large to open in the memory left.").arg(Quoted(path)) };
+        return Refused(QStringLiteral("%1 is too large to open in the memory left.").arg(Quoted(path)));
     }
 }
 
-QString WritePointLog(const QString& path, const QString& text)
+QString WritePointLog(const QString& path, qint64 length, const std::function<QString(qint64, qint64)>& text)
 {
-    return SaveBytes(path, text.toUtf8());
+    if (const QString refused = CheckTarget(path); !refused.isEmpty())
+        return refused;
+    const auto failed = [&path](const QString& why) {
+        return QStringLiteral("%1 could not be written: %2.").arg(Quoted(path), why);
+    };
+    QSaveFile file(path);
+    // Unbuffered, so every short write shows: a buffered QSaveFile flushes at commit() and lets a
+    // write cut short there (a full disk) pass, and the cut file replaces the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failed(file.errorString());
+    // Written a block at a time, so that a long log is never held a second time whole.
+    constexpr qint64 kBlock = 1 << 20;
+    for (qint64 from = 0; from < length;) {
+        qint64 to = std::min(length, from + kBlock);
+        QString piece = text(from, to);
+        // A surrogate pair stays whole.
+        if (to < length && !piece.isEmpty() && piece.back().isHighSurrogate()) {
+            piece += text(to, to + 1);
+            ++to;
+        }
+        if (const QString why = WriteAll(file, piece.toUtf8()); !why.isEmpty()) {
+            file.cancelWriting();
+            return failed(why);
+        }
+        from = to;
+    }
+    if (!file.commit())
+        return failed(file.errorString());
+    return {};
 }
 
 QString WritePicture(const QString& path, const QImage& image)

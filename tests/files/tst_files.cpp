@@ -81,6 +81,8 @@ private slots:
     void checkPointLog();
     void readPointLog_data();
     void readPointLog();
+    void readRefusesAFileThatChanges_data();
+    void readRefusesAFileThatChanges();
 
     void saveAndOpenRoundTrip();
     void openRefusesBadFiles_data();
@@ -189,11 +191,65 @@ void TestFiles::readPointLog()
     if (!content.isNull())
         QVERIFY(WriteAll(Path(name), content));
     const TPointLogRead read = ReadPointLog(Path(name), limit);
-    QCOMPARE(read.Lines, lines);
+    QCOMPARE(read.Lines(), lines);
     if (error.isEmpty())
         QCOMPARE(read.Error, QString());
     else
         QVERIFY2(read.Error.contains(error) && read.Error.contains(name), qPrintable(read.Error));
+}
+
+void TestFiles::readRefusesAFileThatChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("nothing changes: lines across blocks") << "none" << false;
+    QTest::newRow("a half-written line appended") << "append half" << true;
+    QTest::newRow("whole lines appended") << "append lines" << true;
+    QTest::newRow("cut short") << "truncate" << true;
+    QTest::newRow("rewritten at the same size") << "rewrite" << true;
+}
+
+// A file that changes while it is read is refused whole, never loaded in part: between two of
+// its blocks something writes to it.
+void TestFiles::readRefusesAFileThatChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, refused);
+    const QString path = Path(QStringLiteral("growing.txt"));
+    QByteArray content;
+    for (int i = 0; i < 200; ++i)
+        content += QByteArray::number(i) + ',' + QByteArray::number(-i) + '\n';
+    QVERIFY(WriteAll(path, content));
+    QFile original(path);
+    QVERIFY(original.open(QIODevice::ReadWrite));
+    QVERIFY(original.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    original.close();
+    bool changed = false;
+    const auto afterBlock = [&] {
+        if (changed)
+            return;
+        changed = true;
+        QFile file(path);
+        if (change == u"append half" || change == u"append lines") {
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(change == u"append half" ? "123,4" : "5,6\n7,8\n");
+        } else if (change == u"truncate") {
+            QVERIFY(file.resize(content.size() / 2));
+        } else if (change == u"rewrite") {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(QByteArray(content).replace('1', '2'));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime));
+        }
+    };
+    const TPointLogRead read = ReadPointLog(path, 1 << 20, 64, afterBlock);
+    QVERIFY(changed);
+    if (refused) {
+        QVERIFY2(read.Error.contains(QStringLiteral("changed while it was read")), qPrintable(read.Error));
+        QCOMPARE(read.Lines(), QString());
+    } else {
+        QCOMPARE(read.Error, QString());
+        QCOMPARE(read.Lines(), QString::fromLatin1(content));
+    }
 }
 
 void TestFiles::saveAndOpenRoundTrip()
