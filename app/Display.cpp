@@ -1,4 +1,4 @@
-#include "app/Display.h"
+#include "Display.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/Display.h"
+#include "Display.h"
 #include "cli/CommandLine.h"
 #include "ui/Descriptions.h"
 #include "ui/Unit1.h"

@@ -2,9 +2,9 @@
 // tracing compiled once more with TWOLINK_SOFT_EXTENDED and with the namespace twolink renamed to
 // twolink_soft, so that both types live in one program without touching the program's sources;
 // its headers are included here under the same renaming.
-#include "bench/SoftArithmetic.h"
+#include "SoftArithmetic.h"
 
-#include "bench/Operations.h"
+#include "Operations.h"
 
 #ifndef TWOLINK_SOFT_EXTENDED
 #define TWOLINK_SOFT_EXTENDED

@@ -1,7 +1,7 @@
-#include "bench/Support.h"
+#include "Support.h"
 
 #include "platform/Canvas.h"
-#include "tracing/Tracers.h"
+#include "tracing_view/Tracers.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>

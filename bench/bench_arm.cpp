@@ -1,10 +1,10 @@
 // The arm move with empty and full angle panels, the replay of a long log, and the angle text
 // against the C library's formatting of the same value.
-#include "bench/Support.h"
+#include "Support.h"
 #include "core/Numbers.h"
 #include "core/PointLog.h"
 #include "kinematics/Arm.h"
-#include "kinematics/ArmMove.h"
+#include "kinematics_view/ArmMove.h"
 #include "platform/Numbers.h"
 #include "replay/Replay.h"
 #include "tracing/Paths.h"

@@ -1,7 +1,7 @@
 // One band move with 570-pixel segments: the previous segment traced and logged again, then the
 // new one, 1140 log lines in all, appended to the point log, scrolled to its end and painted;
 // against the same lines inserted into a bare QPlainTextEdit in one block, scrolled and painted.
-#include "bench/Support.h"
+#include "Support.h"
 #include "ui/Unit1.h"
 
 #include <QCoreApplication>

@@ -3,13 +3,13 @@
 // operations. The soft rows run a copy of core, kinematics and tracing compiled with the soft type
 // (bench/SoftArithmetic.cpp); the native rows run the program's own libraries, whose type is
 // long double on x86 unless the build forces the soft one.
-#include "bench/Operations.h"
-#include "bench/SoftArithmetic.h"
-#include "bench/Support.h"
+#include "Operations.h"
+#include "SoftArithmetic.h"
+#include "Support.h"
 #include "core/Extended.h"
 #include "core/NativeExtended.h"
 #include "kinematics/Arm.h"
-#include "kinematics/ArmMove.h"
+#include "kinematics_view/ArmMove.h"
 #include "platform/Numbers.h"
 #include "tracing/Paths.h"
 #include "ui/Unit1.h"

@@ -1,7 +1,7 @@
 // Bad input at full size, timed: a 100 MB paste, a ten-million-character line pasted, and
 // select-all and copy of a ten-million-line log. Each beside the part of the work no panel can
 // avoid: taking the text off the clipboard, or copying it once.
-#include "bench/Support.h"
+#include "Support.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

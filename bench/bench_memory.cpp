@@ -2,7 +2,7 @@
 // 570-pixel segments, the window painting after each; against a bare QPlainTextEdit filled with
 // the same blocks. ./benchmark runs each in a process of its own, so that memory freed by one
 // cannot hide any of the other's.
-#include "bench/Support.h"
+#include "Support.h"
 #include "ui/Unit1.h"
 
 #include <QCoreApplication>

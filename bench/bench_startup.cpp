@@ -8,7 +8,7 @@
 // would measure fontconfig rather than the window. Loading the window's own embedded font stays
 // inside the main window's time. Starts in a warm process, once everything is loaded, are
 // measured as well.
-#include "bench/Support.h"
+#include "Support.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "kinematics/ArmMove.h"
+#include "kinematics_view/ArmMove.h"
 
 #include "kinematics/Arm.h"
 #include "platform/Numbers.h"

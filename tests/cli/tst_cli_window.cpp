@@ -2,10 +2,10 @@
 // writes to the panels, and `twolink trace` the lines the tracers log. The tests run in the C
 // locale, where the panels' decimal separator is the point the command line always writes.
 #include "cli/CommandLine.h"
-#include "kinematics/ArmMove.h"
+#include "kinematics_view/ArmMove.h"
 #include "platform/Canvas.h"
 #include "platform/Memo.h"
-#include "tracing/Tracers.h"
+#include "tracing_view/Tracers.h"
 
 #include <QtTest>
 #include <sstream>

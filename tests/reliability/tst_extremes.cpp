@@ -1,6 +1,6 @@
 #include "Support.h"
 
-#include "tracing/Tracers.h"
+#include "tracing_view/Tracers.h"
 
 #include "support/MetaTypes.h"
 #include <QSet>

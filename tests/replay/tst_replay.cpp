@@ -1,6 +1,6 @@
 #include "replay/Replay.h"
 #include "support/Waits.h"
-#include "tracing/Tracers.h"
+#include "tracing_view/Tracers.h"
 
 #include <QtTest>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "tracing/Tracers.h"
+#include "tracing_view/Tracers.h"
 
 #include "core/PointLog.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/LineStore.h"
-#include "platform/WrapIndex.h"
+#include "textstore/LineStore.h"
+#include "textstore/WrapIndex.h"
 
 #include <QBasicTimer>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kinematics/ArmMove.h"
+#include "kinematics_view/ArmMove.h"
 #include "platform/Memo.h"
 #include "platform/Wait.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "kinematics/ArmMove.h"
+#include "kinematics_view/ArmMove.h"
 #include "platform/Memo.h"
 #include "platform/PaintBox.h"
 #include "platform/Types.h"
 #include "platform/Wait.h"
-#include "tracing/Tracers.h"
+#include "tracing_view/Tracers.h"
 
 #include <QLabel>
 #include <QPushButton>

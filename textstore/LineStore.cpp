@@ -1,4 +1,4 @@
-#include "platform/LineStore.h"
+#include "textstore/LineStore.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,6 +1,6 @@
 // The panels' line store and row index on their own, against a plain string as the model.
-#include "platform/LineStore.h"
-#include "platform/WrapIndex.h"
+#include "textstore/LineStore.h"
+#include "textstore/WrapIndex.h"
 
 #include <QtTest>
 #include <random>

@@ -1,7 +1,7 @@
 #include "support/CircleTable.h"
 #include "support/MetaTypes.h"
 #include "support/Waits.h"
-#include "tracing/Tracers.h"
+#include "tracing_view/Tracers.h"
 
 #include <QtTest>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/WrapIndex.h"
+#include "textstore/WrapIndex.h"
 
 #include <algorithm>
 #include <cassert>

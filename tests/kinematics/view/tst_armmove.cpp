@@ -1,5 +1,5 @@
 // The arm move: the pose drawn on the canvas and its texts appended to the panels.
-#include "kinematics/ArmMove.h"
+#include "kinematics_view/ArmMove.h"
 #include "support/ArmTable.h"
 
 #include <QtTest>
