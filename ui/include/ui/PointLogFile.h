@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LineStore.h"
+#include "textstore/LineStore.h"
 
 #include <QByteArrayView>
 #include <QImage>
