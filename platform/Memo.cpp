@@ -133,6 +133,43 @@ private:
 
 } // namespace
 
+// A copy offered to the clipboard from the store, so that copying a long log holds no second
+// text; the panel gives it its own text before any change to what it copied, and when it goes.
+class TMemo::TCopyData final : public QMimeData
+{
+public:
+    TCopyData(const TMemo* memo, qint64 from, qint64 to)
+        : memo_(memo)
+        , from_(from)
+        , to_(to)
+    {
+    }
+    QStringList formats() const override { return { QStringLiteral("text/plain") }; }
+    bool hasFormat(const QString& type) const override { return type == u"text/plain"; }
+    // Whether a change of units from `from` on changes the copy.
+    bool Covers(qint64 from) const { return memo_ && from < to_; }
+    void Keep()
+    {
+        if (memo_)
+            text_ = memo_->TextRange(from_, to_);
+        memo_ = nullptr;
+    }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        if (type != u"text/plain")
+            return {};
+        return memo_ ? memo_->TextRange(from_, to_) : text_;
+    }
+
+private:
+    const TMemo* memo_;
+    qint64 from_;
+    qint64 to_;
+    QString text_;
+};
+
 TMemo::TMemo(QWidget* parent)
     : QFrame(parent)
 {
@@ -150,7 +187,17 @@ TMemo::TMemo(QWidget* parent)
     setPalette(colours);
 }
 
-TMemo::~TMemo() = default;
+TMemo::~TMemo()
+{
+    if (copy_)
+        copy_->Keep();
+}
+
+void TMemo::Changing(qint64 from) const
+{
+    if (copy_ && copy_->Covers(from))
+        copy_->Keep();
+}
 
 // ---- The program's view: rows ---------------------------------------------------------------
 
@@ -181,6 +228,7 @@ void TMemo::ClearLines()
 
 void TMemo::SetText(const QString& text)
 {
+    Changing(0);
     const qint64 oldSize = store_.Size();
     if (QAccessible::isActive() && oldSize > 0) {
         QAccessibleTextRemoveEvent removed(
@@ -199,6 +247,7 @@ void TMemo::SetText(const QString& text)
 
 void TMemo::SetLines(TLineStore&& lines)
 {
+    Changing(0);
     const bool accessible = QAccessible::isActive();
     if (accessible && store_.Size() > 0) {
         QAccessibleTextRemoveEvent removed(
@@ -405,6 +454,7 @@ void TMemo::Edit(qint64 from, qint64 to, const QString& input, TEditKind kind)
     const QString text = Normalized(input);
     if (from == to && text.isEmpty())
         return;
+    Changing(from);
     const bool user = kind != TEditKind::Program;
     const bool accessible = QAccessible::isActive();
     std::u16string removed;
@@ -515,8 +565,10 @@ QString TMemo::SelectedText() const
 
 void TMemo::Copy() const
 {
-    if (HasSelection())
-        QGuiApplication::clipboard()->setText(SelectedText());
+    if (!HasSelection())
+        return;
+    copy_ = new TCopyData(this, std::min(caret_, anchor_), std::max(caret_, anchor_));
+    QGuiApplication::clipboard()->setMimeData(copy_);
 }
 
 void TMemo::Cut()
