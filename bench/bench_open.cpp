@@ -2,7 +2,7 @@
 // drawn; against reading the same file alone, in the same run. Then what holding it costs: the
 // peak while opening against the resting size after it (each size in a process of its own, see
 // ./benchmark), and a copy of the whole log to the clipboard until a client has read it.
-#include "bench/Support.h"
+#include "Support.h"
 #include "ui/FileActions.h"
 #include "ui/Unit1.h"
 
