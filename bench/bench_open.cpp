@@ -55,9 +55,11 @@ QString LogFile(long long lines)
     return path;
 }
 
+// Kept between the runs; destroyed while Qt is still up.
+std::unique_ptr<TForm1> form;
+
 TForm1& Window()
 {
-    static std::unique_ptr<TForm1> form;
     if (!form) {
         form = std::make_unique<TForm1>();
         ShowUntilPainted(*form, [&] { return !form->PaintBox1->RepaintPending(); });
@@ -235,5 +237,5 @@ void Register()
 int main(int argc, char** argv)
 {
     Register();
-    return RunBenchmarks(argc, argv);
+    return RunBenchmarks(argc, argv, [] { form.reset(); });
 }

@@ -371,9 +371,13 @@ void TLineStore::Copy(std::int64_t from, std::int64_t to, char16_t* out) const
     std::int64_t left = to - from;
     while (left > 0) {
         const TChunk& chunk = chunks_[c];
-        const std::uint32_t length = chunk.LineEnd(j) - chunk.Start(j);
-        const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(length - offset, left));
-        CopyLine(chunk, j, offset, offset + n, out);
+        // The line's text at hand: a point's start would cost a walk along its group.
+        const TLineText text = chunk.Text(j);
+        const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(text.length - offset, left));
+        if (text.wide)
+            std::copy(text.wide + offset, text.wide + offset + n, out);
+        else
+            std::copy(text.narrow + offset, text.narrow + offset + n, out);
         out += n;
         left -= n;
         if (left == 0)
