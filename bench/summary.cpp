@@ -202,6 +202,9 @@ void Figures()
     Emit({ QStringLiteral("band move, 10M lines against 1k"), QStringLiteral("at 10M"),
         QStringLiteral("at 1k"), time("band_move/TForm1/10000000"), time("band_move/TForm1/1000"), ns,
         TGoal::AtMost, 1.3 });
+    Emit({ QStringLiteral("band move, 1M lines, logged points kept as numbers against as text"),
+        QStringLiteral("points"), QStringLiteral("text log"), time("band_move/TForm1/1000000"),
+        time("band_move/TForm1_text_log/1000000"), ns, TGoal::AtMost, 1.05 });
     Emit({ QStringLiteral("band move, 1M lines against 1k"), QStringLiteral("at 1M"), QStringLiteral("at 1k"),
         time("band_move/TForm1/1000000"), time("band_move/TForm1/1000"), ns });
     Emit({ QStringLiteral("bare panel's block insert, 1M lines against 1k"), QStringLiteral("at 1M"),

@@ -131,11 +131,9 @@ private:
     qint64 to_;
 };
 
-} // namespace
-
 // A copy offered to the clipboard from the store, so that copying a long log holds no second
 // text; the panel gives it its own text before any change to what it copied, and when it goes.
-class TMemo::TCopyData final : public QMimeData
+class TCopyData final : public QMimeData
 {
 public:
     TCopyData(const TMemo* memo, qint64 from, qint64 to)
@@ -146,8 +144,9 @@ public:
     }
     QStringList formats() const override { return { QStringLiteral("text/plain") }; }
     bool hasFormat(const QString& type) const override { return type == u"text/plain"; }
-    // Whether a change of units from `from` on changes the copy.
-    bool Covers(qint64 from) const { return memo_ && from < to_; }
+    // Whether a change of memo's units from `from` on changes the copy.
+    bool Covers(const TMemo* memo, qint64 from) const { return memo_ == memo && from < to_; }
+    bool Of(const TMemo* memo) const { return memo_ == memo; }
     void Keep()
     {
         if (memo_)
@@ -170,6 +169,8 @@ private:
     QString text_;
 };
 
+} // namespace
+
 TMemo::TMemo(QWidget* parent)
     : QFrame(parent)
 {
@@ -187,16 +188,23 @@ TMemo::TMemo(QWidget* parent)
     setPalette(colours);
 }
 
+namespace {
+
+// The copy the clipboard holds, while it holds one of a panel's: there is one clipboard.
+QPointer<TCopyData> clipboardCopy;
+
+} // namespace
+
 TMemo::~TMemo()
 {
-    if (copy_)
-        copy_->Keep();
+    if (clipboardCopy && clipboardCopy->Of(this))
+        clipboardCopy->Keep();
 }
 
 void TMemo::Changing(qint64 from) const
 {
-    if (copy_ && copy_->Covers(from))
-        copy_->Keep();
+    if (clipboardCopy && clipboardCopy->Covers(this, from))
+        clipboardCopy->Keep();
 }
 
 // ---- The program's view: rows ---------------------------------------------------------------
@@ -567,8 +575,8 @@ void TMemo::Copy() const
 {
     if (!HasSelection())
         return;
-    copy_ = new TCopyData(this, std::min(caret_, anchor_), std::max(caret_, anchor_));
-    QGuiApplication::clipboard()->setMimeData(copy_);
+    clipboardCopy = new TCopyData(this, std::min(caret_, anchor_), std::max(caret_, anchor_));
+    QGuiApplication::clipboard()->setMimeData(clipboardCopy);
 }
 
 void TMemo::Cut()

@@ -142,7 +142,6 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    class TCopyData;
     // Before a change of units from `from` on: a copy on the clipboard that it would alter takes
     // its own text.
     void Changing(qint64 from) const;
@@ -239,7 +238,6 @@ private:
     qint64 dropPosition_ = -1;
     bool undone_ = false; // the last undo step taken was an undo, so the next one redoes
     QList<QPointer<QAction>> menuActions_;
-    mutable QPointer<TCopyData> copy_; // the clipboard's, while it keeps it
 
     mutable QHash<QString, std::shared_ptr<QTextLayout>> rowLayouts_;
     mutable QHash<QString, QImage> rowImages_;
