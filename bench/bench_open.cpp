@@ -174,7 +174,7 @@ void CopyToClient(benchmark::State& state)
         QTest::keySequence(form.Memo3, QKeySequence::SelectAll);
         QTest::keySequence(form.Memo3, QKeySequence::Copy);
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        const QByteArray read = data ? data->text().toUtf8() : QByteArray();
+        const QByteArray read = data ? data->data(QStringLiteral("text/plain")) : QByteArray();
         state.PauseTiming();
         if (read.size() != form.Memo3->TextLength())
             state.SkipWithError("the copy lost text");

@@ -155,11 +155,29 @@ public:
     }
 
 protected:
-    QVariant retrieveData(const QString& type, QMetaType) const override
+    QVariant retrieveData(const QString& type, QMetaType wanted) const override
     {
         if (type != u"text/plain")
             return {};
-        return memo_ ? memo_->TextRange(from_, to_) : text_;
+        if (!memo_)
+            return text_;
+        if (wanted.id() != QMetaType::QByteArray)
+            return memo_->TextRange(from_, to_);
+        // A client reading bytes gets UTF-8 made a block at a time, never the whole text as UTF-16.
+        QByteArray bytes;
+        bytes.reserve(qsizetype(to_ - from_));
+        for (qint64 at = from_; at < to_;) {
+            qint64 end = std::min(to_, at + (qint64(1) << 20));
+            QString piece = memo_->TextRange(at, end);
+            // A surrogate pair stays whole.
+            if (end < to_ && piece.back().isHighSurrogate()) {
+                piece += memo_->TextRange(end, end + 1);
+                ++end;
+            }
+            bytes += piece.toUtf8();
+            at = end;
+        }
+        return bytes;
     }
 
 private:

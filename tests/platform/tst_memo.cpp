@@ -349,6 +349,7 @@ void TestMemo::copyKeepsWhatWasCopied()
         panel.reset();
     }
     QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")), copied.toUtf8());
 }
 
 void TestMemo::badPastes_data()
@@ -450,6 +451,14 @@ void TestMemo::selectAllCopiesALongLog()
     QTest::keySequence(&panel.memo, QKeySequence::SelectAll);
     QTest::keySequence(&panel.memo, QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), log);
+    // Read as bytes, as a client of another process reads it, across blocks of the copy.
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")), log.toUtf8());
+    // A surrogate pair where the copy's blocks meet stays one character.
+    const QString wide = QString((1 << 20) - 1, u'a') + QString::fromUtf16(u"\U0001F600b");
+    panel.memo.SetText(wide);
+    QTest::keySequence(&panel.memo, QKeySequence::SelectAll);
+    QTest::keySequence(&panel.memo, QKeySequence::Copy);
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")) == wide.toUtf8());
 }
 
 void TestMemo::contextMenu()
