@@ -174,7 +174,7 @@ void Register()
         ->Repetitions(5)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("startup/process_pairs", WholeProcessPairs)
-        ->Arg(100)
+        ->Arg(200)
         ->Iterations(1)
         ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);

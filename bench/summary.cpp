@@ -261,9 +261,9 @@ void Figures()
     Emit({ QStringLiteral("angle text, one angle"), QStringLiteral("AngleText"),
         QStringLiteral("snprintf %.15Lg"), time("angle_text/AngleText"), time("angle_text/snprintf_Lg"), ns,
         TGoal::AtMost, 3 });
-    // Medians of 100 starts of each kind, started by turns.
-    const QString pairs = QStringLiteral("startup/process_pairs/100");
-    Emit({ QStringLiteral("process start to first frame, 100 interleaved starts each"), QStringLiteral("TForm1"),
+    // Medians of 200 starts of each kind, started by turns.
+    const QString pairs = QStringLiteral("startup/process_pairs/200");
+    Emit({ QStringLiteral("process start to first frame, 200 interleaved starts each"), QStringLiteral("TForm1"),
         QStringLiteral("bare QWidget process"), Counter(pairs, QStringLiteral("form_ms")),
         Counter(pairs, QStringLiteral("bare_ms")), QStringLiteral("ms"), TGoal::AtMost, 1.1 });
     Emit({ QStringLiteral("process start to first frame, 25 starts each, repetitions interleaved"),
