@@ -456,6 +456,42 @@ void TLineStore::AppendPointLine(std::int32_t x, std::int32_t y)
     AppendLine(std::string_view(reinterpret_cast<const char*>(text), PointText(x, y, text)));
 }
 
+void TLineStore::AppendLines(TLineStore&& other)
+{
+    assert(LineLength(LineCount() - 1) == 0);
+    if (other.Size() == 0)
+        return;
+    if (Size() == 0) {
+        chunks_ = std::move(other.chunks_);
+        Reindex(0);
+        other.Clear();
+        return;
+    }
+    // The empty line after the final break goes: the break becomes the end of this last chunk,
+    // and other's first line starts the next one.
+    TChunk& last = chunks_.back();
+    if (last.Lines() == 1) {
+        chunks_.pop_back();
+    } else if (last.IsPoints()) {
+        const std::uint32_t j = last.Points() - 1;
+        unsigned char text[24];
+        const std::uint32_t length = PointText(last.xy[2 * j], last.xy[2 * j + 1], text);
+        last.tail.assign(reinterpret_cast<const char*>(text), length);
+        last.pointUnits -= length;
+        last.xy.resize(2 * std::size_t(j));
+        if (j % kGroup == 0)
+            last.starts.pop_back();
+        last.Seal();
+    } else {
+        last.starts.pop_back();
+        last.Seal();
+    }
+    for (TChunk& chunk : other.chunks_)
+        chunks_.push_back(std::move(chunk));
+    other.Clear();
+    Reindex(0);
+}
+
 void TLineStore::MergeSmall(std::size_t c)
 {
     if (c + 1 >= chunks_.size())

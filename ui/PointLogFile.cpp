@@ -10,10 +10,17 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 #include <new>
-#include <sys/stat.h>
 #include <string_view>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace twolink {
 
@@ -193,6 +200,98 @@ TFileState StateOf(const QFile& file)
     return state;
 }
 
+// Parallel pieces read this much at a time: the blocks of every piece are held at once.
+constexpr qint64 kParallelBlockBytes = 1 << 20;
+// A piece of a file is worth a thread of its own from this size on.
+constexpr qint64 kPieceBytes = 2 << 20;
+
+// A part of a file, read and checked.
+struct TPiece
+{
+    TLineStore store; // its lines while all are good
+    TPointLogCheck check;
+    qint64 bytes = 0; // read
+    bool unended = false; // a piece before the last ended inside a line: the file changed
+    int error = 0; // errno of a failed read
+    bool outOfMemory = false;
+};
+
+// Where each piece starts: at 0, then just after a line break near each share of the file.
+std::vector<qint64> PieceStarts(int fd, qint64 size)
+{
+    const auto threads = qint64(std::max(1u, std::thread::hardware_concurrency()));
+    const qint64 count = std::min<qint64>({ threads, 8, size / kPieceBytes });
+    std::vector<qint64> starts { 0 };
+    std::string window(1 << 16, '\0');
+    for (qint64 k = 1; k < count; ++k) {
+        const qint64 at = size * k / count;
+        const ssize_t n = pread(fd, window.data(), window.size(), at);
+        const std::size_t lineBreak = n > 0 ? std::string_view(window.data(), std::size_t(n)).find('\n')
+                                            : std::string_view::npos;
+        // Lines this long are no log a program wrote: one piece for all.
+        if (lineBreak == std::string_view::npos)
+            return { 0 };
+        if (at + qint64(lineBreak) + 1 > starts.back())
+            starts.push_back(at + qint64(lineBreak) + 1);
+    }
+    return starts;
+}
+
+// Reads and checks bytes [from, to) of the file (to the end where to is -1), keeping each good
+// line in the piece's store as it comes.
+void ReadPiece(int fd, qint64 from, qint64 to, qint64 blockBytes, qint64 sizeLimit,
+    const std::function<void()>& afterBlock, TPiece& piece)
+{
+    const auto keep = [&](TLineKind kind, std::string_view line, std::int32_t x, std::int32_t y) {
+        if (kind == TLineKind::Canonical)
+            piece.store.AppendPointLine(x, y);
+        else
+            piece.store.AppendLine(line);
+    };
+    std::string buffer;
+    std::size_t held = 0; // the start of a line not ended yet
+    for (qint64 at = from; to < 0 || at < to;) {
+        // A line longer than a block (a good one can be: leading zeros) grows the buffer.
+        if (buffer.size() - held < std::size_t(blockBytes))
+            buffer.resize(held + std::size_t(blockBytes));
+        std::size_t room = buffer.size() - held;
+        if (to >= 0)
+            room = std::min<std::size_t>(room, std::size_t(to - at));
+        const ssize_t n = pread(fd, buffer.data() + held, room, at);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            piece.error = errno;
+            return;
+        }
+        if (n == 0)
+            break;
+        at += n;
+        piece.bytes += n;
+        // Growing past the limit while read: no need to read on.
+        if (piece.bytes > sizeLimit)
+            return;
+        const std::string_view text(buffer.data(), held + std::size_t(n));
+        const std::size_t lastBreak = text.rfind('\n');
+        if (lastBreak == std::string_view::npos) {
+            held = text.size();
+        } else {
+            const bool wasGood = piece.check.Good();
+            CheckLines(text.substr(0, lastBreak + 1), piece.check, keep);
+            if (wasGood && !piece.check.Good())
+                piece.store.Clear(); // refused in any case: what was kept is not needed
+            held = text.size() - lastBreak - 1;
+            std::memmove(buffer.data(), buffer.data() + lastBreak + 1, held);
+        }
+        if (afterBlock)
+            afterBlock();
+    }
+    if (to >= 0 && held > 0)
+        piece.unended = true;
+    else
+        CheckLines(std::string_view(buffer.data(), held), piece.check, keep);
+}
+
 TPointLogRead ReadPointLogOrThrow(
     const QString& path, qint64 sizeLimit, qint64 blockBytes, const std::function<void()>& afterBlock)
 {
@@ -227,47 +326,55 @@ TPointLogRead ReadPointLogOrThrow(
     if (before.size > sizeLimit)
         return Refused(tooLarge());
 
+    // Large files in pieces read and checked side by side, each into a store of its own, joined
+    // in order: the pieces split at line breaks, so no line is in two.
+    const std::vector<qint64> starts = PieceStarts(file.handle(), before.size);
+    std::vector<TPiece> pieces(starts.size());
+    if (pieces.size() == 1) {
+        ReadPiece(file.handle(), 0, -1, blockBytes, sizeLimit, afterBlock, pieces[0]);
+    } else {
+        const qint64 block = std::min<qint64>(blockBytes, kParallelBlockBytes);
+        std::vector<std::jthread> workers;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const qint64 to = i + 1 < pieces.size() ? starts[i + 1] : -1;
+            workers.emplace_back([&, i, to] {
+                try {
+                    ReadPiece(file.handle(), starts[i], to, block, sizeLimit, {}, pieces[i]);
+                } catch (const std::bad_alloc&) {
+                    pieces[i].outOfMemory = true;
+                    pieces[i].store.Clear();
+                }
+            });
+        }
+    }
+
     TPointLogRead read;
     TPointLogCheck check;
-    const auto keep = [&](TLineKind kind, std::string_view line, std::int32_t x, std::int32_t y) {
-        if (kind == TLineKind::Canonical)
-            read.Store.AppendPointLine(x, y);
-        else
-            read.Store.AppendLine(line);
-    };
-    std::string buffer;
-    std::size_t held = 0; // the start of a line not ended yet
     qint64 total = 0;
-    for (;;) {
-        // A line longer than a block (a good one can be: leading zeros) grows the buffer.
-        if (buffer.size() - held < std::size_t(blockBytes))
-            buffer.resize(held + std::size_t(blockBytes));
-        const qint64 n = file.read(buffer.data() + held, qint64(buffer.size() - held));
-        if (n < 0)
-            return unreadable(file.errorString());
-        if (n == 0)
-            break;
-        total += n;
-        if (total > sizeLimit)
-            return total > before.size ? changed() : Refused(tooLarge());
-        const std::string_view text(buffer.data(), held + std::size_t(n));
-        const std::size_t lastBreak = text.rfind('\n');
-        if (lastBreak == std::string_view::npos) {
-            held = text.size();
-        } else {
-            const bool wasGood = check.Good();
-            CheckLines(text.substr(0, lastBreak + 1), check, keep);
-            if (wasGood && !check.Good())
-                read.Store.Clear(); // refused in any case: what was kept is not needed
-            held = text.size() - lastBreak - 1;
-            std::memmove(buffer.data(), buffer.data() + lastBreak + 1, held);
-        }
-        if (afterBlock)
-            afterBlock();
+    bool cut = false;
+    for (TPiece& piece : pieces) {
+        if (piece.outOfMemory)
+            throw std::bad_alloc();
+        if (piece.error != 0)
+            return unreadable(QString::fromLocal8Bit(std::strerror(piece.error)));
+        total += piece.bytes;
+        cut = cut || piece.unended;
+        if (piece.check.BadLines > 0 && check.BadLines == 0)
+            check.FirstBadLine = check.Lines + piece.check.FirstBadLine;
+        check.Lines += piece.check.Lines;
+        check.BadLines += piece.check.BadLines;
+        check.Binary = check.Binary || piece.check.Binary;
+        if (check.Good())
+            read.Store.AppendLines(std::move(piece.store));
+        piece.store.Clear();
     }
-    CheckLines(std::string_view(buffer.data(), held), check, keep);
-    if (total != before.size || StateOf(file) != before)
+    if (cut || total != before.size || StateOf(file) != before)
         return changed();
+#if defined(__GLIBC__) && __has_include(<malloc.h>)
+    // The pieces' blocks went back to their threads' heaps, which keep them: give them back.
+    if (pieces.size() > 1)
+        malloc_trim(0);
+#endif
 
     if (check.Binary)
         return Refused(QStringLiteral("%1 is not a text file.").arg(Quoted(path)));

@@ -69,6 +69,8 @@ private slots:
     void randomEdits();
     void pointLines_data();
     void pointLines();
+    void appendLines_data();
+    void appendLines();
     void pointLogIsCompact();
     void wrapIndex();
     void wrapIndexFollowsEdits();
@@ -250,6 +252,45 @@ void TestLineStore::pointLines()
                 model.replace(from, to - from, e.text);
                 QCOMPARE(Mismatch(store, model), QString());
             }
+        }
+    }
+}
+
+void TestLineStore::appendLines_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("points after points") << "1,2\n3,4\n" << "5,6\n-7,8\n";
+    QTest::newRow("text after points") << "1,2\n" << "x y\n\u00e9\n";
+    QTest::newRow("points after text") << "x\n" << "1,2\n3,4";
+    QTest::newRow("onto nothing") << "" << "1,2\n";
+    QTest::newRow("nothing appended") << "1,2\n" << "";
+    QTest::newRow("onto an empty line") << "\n" << "1,2\n";
+}
+
+// Two texts built apart and joined give the text they make together, whatever their chunks.
+void TestLineStore::appendLines()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    for (const std::uint32_t chunk : { 1u, 5u, 1u << 20 }) {
+        for (const int points : { 1, 64, 65, 200 }) {
+            TLineStore a(chunk);
+            TLineStore b(chunk);
+            std::u16string model;
+            // Enough points before to fill kept starts and chunks.
+            for (int i = 0; i < points; ++i) {
+                a.AppendPointLine(i, -i);
+                model += QStringLiteral("%1,%2\n").arg(i).arg(-i).toStdU16String();
+            }
+            a.Append(first.toStdU16String());
+            b.Append(second.toStdU16String());
+            model += first.toStdU16String() + second.toStdU16String();
+            a.AppendLines(std::move(b));
+            QCOMPARE(Mismatch(a, model), QString());
+            a.Append(u"9,9\n");
+            model += u"9,9\n";
+            QCOMPARE(Mismatch(a, model), QString());
         }
     }
 }

@@ -81,6 +81,8 @@ private slots:
     void checkPointLog();
     void readPointLog_data();
     void readPointLog();
+    void readLargeFileInPieces_data();
+    void readLargeFileInPieces();
     void readRefusesAFileThatChanges_data();
     void readRefusesAFileThatChanges();
 
@@ -196,6 +198,53 @@ void TestFiles::readPointLog()
         QCOMPARE(read.Error, QString());
     else
         QVERIFY2(read.Error.contains(error) && read.Error.contains(name), qPrintable(read.Error));
+}
+
+void TestFiles::readLargeFileInPieces_data()
+{
+    QTest::addColumn<int>("badLine"); // 0: none
+    QTest::addColumn<bool>("finalBreak");
+    QTest::newRow("all good") << 0 << true;
+    QTest::newRow("no break after the last line") << 0 << false;
+    QTest::newRow("a bad line far in") << 1'234'567 << true;
+    QTest::newRow("the last line bad") << 1'500'000 << false;
+}
+
+// A file large enough to be read in pieces side by side reads as it would in one: the same lines
+// in order, the same bad line named, whatever piece it falls in.
+void TestFiles::readLargeFileInPieces()
+{
+    QFETCH(int, badLine);
+    QFETCH(bool, finalBreak);
+    constexpr int lines = 1'500'000;
+    QByteArray content;
+    content.reserve(lines * 10);
+    for (int i = 1; i <= lines; ++i) {
+        if (i == badLine)
+            content += "1,,2";
+        else if (i % 1000 == 0)
+            content += "+7,007"; // read as a point, kept as written
+        else
+            content += QByteArray::number(i % 417) + ',' + QByteArray::number(-(i % 393));
+        if (i < lines || finalBreak)
+            content += i % 3 == 0 ? "\r\n" : "\n";
+    }
+    const QString path = Path(QStringLiteral("large.txt"));
+    QVERIFY(WriteAll(path, content));
+    const TPointLogRead read = ReadPointLog(path, 1 << 28);
+    if (badLine > 0) {
+        QVERIFY2(read.Error.contains(QStringLiteral("line %1 is").arg(badLine))
+                && read.Error.contains(QStringLiteral("only bad line of %1.").arg(lines)),
+            qPrintable(read.Error));
+        QCOMPARE(read.Store.Size(), 0);
+        return;
+    }
+    QCOMPARE(read.Error, QString());
+    QCOMPARE(read.Store.LineCount(), lines + 1);
+    QString expected = QString::fromLatin1(content).remove(u'\r');
+    if (!finalBreak)
+        expected += u'\n';
+    QVERIFY(read.Lines() == expected);
 }
 
 void TestFiles::readRefusesAFileThatChanges_data()

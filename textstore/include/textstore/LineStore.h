@@ -94,6 +94,9 @@ public:
     // line that PointLogLine(x, y) gives.
     void AppendLine(std::string_view latin1);
     void AppendPointLine(std::int32_t x, std::int32_t y);
+    // Appends other's text, taking its chunks as they are: for a text built in pieces at once.
+    // ASSUMPTION: this text is empty or ends in a line break.
+    void AppendLines(TLineStore&& other);
 
     // Heap bytes the store holds, capacity included.
     std::size_t Bytes() const;
