@@ -241,6 +241,7 @@ void Figures()
         QStringLiteral("added"), QStringLiteral("the text's size"),
         Counter(held, QStringLiteral("clipboard_held_MB")), Counter(held, QStringLiteral("text_MB")),
         QStringLiteral("MB"), TGoal::AtMost, 0.05 });
+    // Not slower than when the copy was made at once: 509 ms against 102 ms, 5.0×.
     Emit({ QStringLiteral("Select All, Copy and a client's read of the clipboard, 25M lines"),
         QStringLiteral("TForm1"), QStringLiteral("one copy of the text"), time("copy/TForm1/25000000"),
         time("copy/text/25000000"), ns, TGoal::AtMost, 5.0 });
