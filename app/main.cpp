@@ -1,25 +1,52 @@
 #include "Display.h"
 #include "cli/CommandLine.h"
+#include "i18n/Translation.h"
+#include "platform/Wait.h"
 #include "ui/Descriptions.h"
+#include "ui/FileActions.h"
 #include "ui/Unit1.h"
 
+#include <QByteArray>
 #include <iostream>
+#include <unistd.h>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
     // The commands read and write through the C++ streams alone, a hundred thousand lines at a time.
     std::ios::sync_with_stdio(false);
     // Decided before anything of the GUI exists: the commands need no display.
-    if (const std::optional<int> status
-        = twolink::RunCommandLine(twolink::ArgumentList(argc, argv), std::cin, std::cout, std::cerr))
-        return *status;
+    const twolink::TCommandLine commandLine = twolink::RunCommandLine(
+        twolink::ArgumentList(argc, argv), std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1);
+    if (commandLine.Status)
+        return *commandLine.Status;
 
-    const std::unique_ptr<QApplication> app = twolink::OpenDisplay(argc, argv);
+    // Qt gets its own window options alone: a file name is never read as one of them.
+    std::vector<QByteArray> qtArguments;
+    for (const QString& argument : commandLine.WindowArguments)
+        qtArguments.push_back(argument.toLocal8Bit());
+    std::vector<char*> qtArgv;
+    for (QByteArray& argument : qtArguments)
+        qtArgv.push_back(argument.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(qtArguments.size());
+
+    const std::unique_ptr<QApplication> app = twolink::OpenDisplay(qtArgc, qtArgv.data());
     QApplication::setApplicationName(QStringLiteral("twolink"));
+    twolink::InstallTranslations();
     QGuiApplication::setDesktopFileName(twolink::ApplicationId());
     twolink::TForm1 form;
     twolink::Form1 = &form;
     form.show();
+    // Opened as Open Point Log opens a file, once the window runs: a refusal shows over it.
+    if (!commandLine.File.isEmpty())
+        QMetaObject::invokeMethod(
+            &form,
+            [&form, file = commandLine.File] {
+                twolink::WhenIdle(
+                    &form, [&form, file] { twolink::FileActions(form).OpenPointLogFrom(file); });
+            },
+            Qt::QueuedConnection);
     const int status = QApplication::exec();
     twolink::Form1 = nullptr;
     return status;

@@ -7,7 +7,9 @@
 
 #include <QCommandLineParser>
 #include <array>
+#include <functional>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <string_view>
 
@@ -18,65 +20,257 @@ namespace {
 constexpr int kUsageError = 2;
 // Output goes out in blocks of about this size: a line at a time would cost more than solving it.
 constexpr std::size_t kBlock = 1 << 16;
+// The help fits a terminal of 80 columns.
+constexpr qsizetype kHelpWidth = 79;
 
-const char* const kUsage
-    = "Usage: twolink [options]                     open the window\n"
-      "       twolink solve X Y                     the angles for one target\n"
-      "       twolink solve < pairs                 the angles for each \"X Y\" or \"X,Y\" line read\n"
-      "       twolink trace line X0 Y0 X1 Y1        the point log of a segment\n"
-      "       twolink trace arc CX CY R START END DIR\n"
-      "                                             the point log of an arc\n"
-      "\n";
-
-const char* const kDescription
-    = "A two-link planar arm: the shoulder at (200,200), link 1 100 pixels long, link 2 70.\n"
-      "\n"
-      "solve prints the three angles the window lists for a target - link 1, link 2 and their\n"
-      "difference, in degrees - separated by tabs, with '.' as the decimal separator; a target\n"
-      "not strictly between 30 and 170 from the shoulder prints \"unreachable\". For one target,\n"
-      "that exits 1. Reading standard input, each line holds two integers between blanks, or\n"
-      "joined by a comma as trace prints them; a line that does not is reported on standard\n"
-      "error by its number and makes the exit status 1, and the other lines go on.\n"
-      "\n"
-      "trace prints the pixels the window's tracers log, one \"x,y\" line each: a segment from\n"
-      "(X0,Y0) towards (X1,Y1), the end left out; an arc of radius R around (CX,CY) from START\n"
-      "towards END degrees in one-degree steps, the end left out, DIR 0 (or up) counting up,\n"
-      "counter-clockwise on screen, 1 (or down) counting down.";
-
-// Writes what has gathered in buffer once it fills a block, or at once when asked.
-void Flush(std::string& buffer, std::ostream& out, bool now = false)
+// Qt's own window options, handed on to QApplication.
+struct TWindowOption
 {
-    if (!now && buffer.size() < kBlock)
-        return;
-    out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    buffer.clear();
+    const char* Name;
+    const char* Value; // none for a flag
+    const char* Description;
+};
+
+constexpr std::array<TWindowOption, 8> kWindowOptions { {
+    { "platform", "NAME",
+        QT_TRANSLATE_NOOP("twolink::CommandLine", "the window system plugin: xcb, wayland, offscreen...") },
+    { "platformpluginpath", "DIR",
+        QT_TRANSLATE_NOOP("twolink::CommandLine", "where to look for window system plugins") },
+    { "platformtheme", "NAME",
+        QT_TRANSLATE_NOOP("twolink::CommandLine", "the platform theme: the desktop's dialogs and icons") },
+    { "plugin", "NAME",
+        QT_TRANSLATE_NOOP("twolink::CommandLine", "an input plugin to load as well; may be repeated") },
+    { "style", "NAME", QT_TRANSLATE_NOOP("twolink::CommandLine", "the widget style: Fusion, Windows") },
+    { "stylesheet", "FILE", QT_TRANSLATE_NOOP("twolink::CommandLine", "a Qt style sheet for the window") },
+    { "display", "DISPLAY",
+        QT_TRANSLATE_NOOP("twolink::CommandLine", "the X display, in place of the DISPLAY variable") },
+    { "reverse", nullptr,
+        QT_TRANSLATE_NOOP("twolink::CommandLine", "lay the window out from right to left") },
+} };
+
+const TWindowOption* FindWindowOption(QStringView name)
+{
+    for (const TWindowOption& option : kWindowOptions)
+        if (name == QLatin1String(option.Name))
+            return &option;
+    return nullptr;
+}
+
+// The program's own flags, as QCommandLineParser names them.
+bool IsFlag(QStringView name)
+{
+    for (const char* flag : { "h", "help", "help-all", "v", "version" })
+        if (name == QLatin1String(flag))
+            return true;
+    return false;
+}
+
+// Text for the user's terminal, in the locale's encoding.
+std::string Local(const QString& text)
+{
+    return text.toLocal8Bit().toStdString();
+}
+
+// A message in the program's one style: "twolink: ...", one line.
+void Say(std::ostream& err, const QString& message)
+{
+    err << "twolink: " << Local(message) << '\n';
+}
+
+// The words of a text between spaces, a parenthesis with all it holds as one (an example is
+// never broken).
+QStringList Words(const QString& text)
+{
+    QStringList words;
+    int depth = 0;
+    for (const QString& part : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (depth > 0)
+            words.back() += u' ' + part;
+        else
+            words << part;
+        depth += int(part.count(u'(')) - int(part.count(u')'));
+    }
+    return words;
+}
+
+// text broken at spaces into lines of at most kHelpWidth columns, the first going on from column
+// `column` of a line already begun, the others indented to `indent`; with a final line break.
+QString Wrap(const QString& text, qsizetype indent = 0, qsizetype column = 0)
+{
+    QString wrapped;
+    const QString margin(indent, u' ');
+    bool lineHasWord = false;
+    for (const QString& word : Words(text)) {
+        if (lineHasWord && column + 1 + word.size() > kHelpWidth) {
+            wrapped += u'\n' + margin;
+            column = indent;
+            lineHasWord = false;
+        }
+        if (lineHasWord) {
+            wrapped += u' ';
+            ++column;
+        }
+        wrapped += word;
+        column += word.size();
+        lineHasWord = true;
+    }
+    return wrapped + u'\n';
+}
+
+// A row of a two-column list: names, then the description from column `at`, on a line of its
+// own when the names come too close to it.
+QString Row(const QString& names, const QString& description, qsizetype at)
+{
+    if (names.size() + 2 > at)
+        return names + u'\n' + QString(at, u' ') + Wrap(description, at, at);
+    return names + QString(at - names.size(), u' ') + Wrap(description, at, at);
+}
+
+QString HelpText(bool withWindowOptions)
+{
+    const QString usage = CommandLine::tr("Usage:") + u' ';
+    const QString margin(usage.size(), u' ');
+    constexpr qsizetype kUsageColumn = 40;
+    constexpr qsizetype kOptionColumn = 18;
+    QString help = Row(usage + QLatin1String("twolink [options] [FILE]"),
+                       CommandLine::tr("open the window, FILE in its point log"), kUsageColumn)
+        + Row(margin + QLatin1String("twolink solve X Y"), CommandLine::tr("the angles for one target"),
+            kUsageColumn)
+        + Row(margin + QLatin1String("twolink solve < pairs"),
+            CommandLine::tr("the angles for each line read"), kUsageColumn)
+        + Row(margin + QLatin1String("twolink trace line X0 Y0 X1 Y1"),
+            CommandLine::tr("the point log of a segment"), kUsageColumn)
+        + Row(margin + QLatin1String("twolink trace arc CX CY R START END DIR"),
+            CommandLine::tr("the point log of an arc"), kUsageColumn);
+    help += u'\n'
+        + Wrap(CommandLine::tr(
+            "A two-link planar arm: the shoulder at (200,200), link 1 100 pixels long, link 2 70. "
+            "FILE, a point log of one \"x,y\" line a pixel, is checked and loaded as Open Point Log "
+            "(Ctrl+O) does; a file named solve or trace is given as ./solve or ./trace."));
+    help += u'\n'
+        + Wrap(CommandLine::tr(
+            "solve prints the three angles the window lists for a target - link 1, link 2 and their "
+            "difference, in degrees - separated by tabs, with '.' as the decimal separator; a target "
+            "not strictly between 30 and 170 from the shoulder prints \"unreachable\", and for one "
+            "target exits 1. Reading standard input, each line holds two integers between blanks, "
+            "or joined by a comma as trace prints them; a line that does not, or that is longer "
+            "than %1 bytes, is reported on standard error by its number and makes the exit "
+            "status 1, and the other lines go on.")
+                   .arg(kSolveLineLimit));
+    help += u'\n'
+        + Wrap(CommandLine::tr(
+            "trace prints the pixels the window's tracers log, one \"x,y\" line each: a segment from "
+            "(X0,Y0) towards (X1,Y1), the end left out; an arc of radius R around (CX,CY) from START "
+            "towards END degrees in one-degree steps, the end left out, DIR 0 (or up) counting up, "
+            "counter-clockwise on screen, 1 (or down) counting down. The arc's whole circle must lie "
+            "within 32-bit coordinates."));
+    help += u'\n' + CommandLine::tr("Options:") + u'\n'
+        + Row(QStringLiteral("  -h, --help"), CommandLine::tr("show this help and exit"), kOptionColumn)
+        + Row(QStringLiteral("      --help-all"),
+            CommandLine::tr("show this help with Qt's window options, and exit"), kOptionColumn)
+        + Row(QStringLiteral("  -v, --version"), CommandLine::tr("show the version and exit"), kOptionColumn)
+        + Row(QStringLiteral("  --"),
+            CommandLine::tr("end the options: what follows is FILE or the command's arguments, a negative "
+                            "number too (twolink solve -- -5 3)"),
+            kOptionColumn);
+    help += u'\n';
+    if (withWindowOptions) {
+        help += Wrap(CommandLine::tr(
+            "Qt's window options, passed on to it; one dash or two, the value after a blank or "
+            "'=':"));
+        for (const TWindowOption& option : kWindowOptions) {
+            QString names = QLatin1String("  -") + QLatin1String(option.Name);
+            if (option.Value)
+                names += u' ' + QLatin1String(option.Value);
+            help += Row(names, CommandLine::tr(option.Description), 27);
+        }
+    } else {
+        help += Wrap(
+            CommandLine::tr("Qt's window options, such as -platform, -style and -display, pass on to Qt; "
+                            "--help-all lists them."));
+    }
+    help += u'\n'
+        + Wrap(CommandLine::tr(
+            "Exit status: 0 on success; 1 for an unreachable target, a refused input line, a write "
+            "error or no display for the window; 2 for a usage error."));
+    return help;
+}
+
+// What went wrong with the options, in the command line's own words, once QCommandLineParser has
+// refused them: the first unknown option, a flag given a value, or a window option's value missing.
+QString OptionError(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& word = arguments[i];
+        if (word == u"--")
+            break;
+        if (!word.startsWith(u'-') || word.size() == 1)
+            continue;
+        const qsizetype equals = word.indexOf(u'=');
+        const QString typed = equals < 0 ? word : word.left(equals);
+        const QStringView name = QStringView(typed).mid(typed.startsWith(u"--") ? 2 : 1);
+        const TWindowOption* option = FindWindowOption(name);
+        const bool flag = IsFlag(name) || (option && !option->Value);
+        if (!flag && !option)
+            return CommandLine::tr("unknown option '%1'").arg(typed);
+        if (flag && equals >= 0)
+            return CommandLine::tr("option '%1' takes no value").arg(typed);
+        if (!flag && equals < 0 && ++i == arguments.size())
+            return CommandLine::tr("option '%1' needs a value").arg(typed);
+    }
+    return {};
+}
+
+// After the command, a dash and a letter make an option; a dash and a digit, a number.
+bool IsOptionWord(const QString& word)
+{
+    return word.size() > 1 && word.startsWith(u'-') && !word[1].isDigit();
+}
+
+// Writes what has gathered in buffer once it fills a block, or at once when asked. False once a
+// write has failed.
+bool Flush(std::string& buffer, std::ostream& out, bool now = false)
+{
+    if (now || buffer.size() >= kBlock) {
+        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        buffer.clear();
+        if (now)
+            out.flush();
+    }
+    return static_cast<bool>(out);
 }
 
 // The status once the output is out: a write that failed (a full disk, a closed pipe) is an error.
 int Finish(std::string& buffer, std::ostream& out, std::ostream& err, int status)
 {
-    Flush(buffer, out, true);
-    out.flush();
-    if (!out) {
-        err << "twolink: write error\n";
+    if (!Flush(buffer, out, true)) {
+        Say(err, CommandLine::tr("write error"));
         return 1;
     }
     return status;
 }
 
+// Prints a text that is the whole output.
+int Print(const QString& text, std::ostream& out, std::ostream& err)
+{
+    std::string buffer = Local(text);
+    return Finish(buffer, out, err, 0);
+}
+
 // Reads the integer arguments args[first...] of a command, one for each name, into values. Returns
 // what is wrong with them, or an empty text.
 template <std::size_t N>
-std::string ReadIntegers(const QStringList& args, qsizetype first, const std::array<const char*, N>& names,
+QString ReadIntegers(const QStringList& args, qsizetype first, const std::array<const char*, N>& names,
     const char* usage, std::array<std::int32_t, N>& values)
 {
     if (args.size() != first + qsizetype(N))
-        return std::string("usage: ") + usage;
+        return CommandLine::tr("usage: %1").arg(QLatin1String(usage));
     for (std::size_t i = 0; i < N; ++i) {
-        const std::string text = args[first + qsizetype(i)].toStdString();
-        const std::optional<std::int32_t> value = TextToInt(text);
+        const QString& text = args[first + qsizetype(i)];
+        const std::optional<std::int32_t> value = TextToInt(text.toStdString());
         if (!value)
-            return std::string(names[i]) + " must be a 32-bit integer, not '" + text + "'";
+            return CommandLine::tr("%1 must be a 32-bit integer, not '%2'")
+                .arg(QLatin1String(names[i]), text);
         values[i] = *value;
     }
     return {};
@@ -86,13 +280,13 @@ std::string ReadIntegers(const QStringList& args, qsizetype first, const std::ar
 struct TRun
 {
     int Status = 0;
-    std::string UsageError;
+    QString UsageError;
 };
 
 TRun SolveOne(const QStringList& args, std::ostream& out, std::ostream& err)
 {
     std::array<std::int32_t, 2> v {};
-    if (std::string wrong = ReadIntegers<2>(args, 1, { "X", "Y" }, "twolink solve [X Y]", v); !wrong.empty())
+    if (QString wrong = ReadIntegers<2>(args, 0, { "X", "Y" }, "twolink solve [X Y]", v); !wrong.isEmpty())
         return { 0, wrong };
     const TPoint target { v[0], v[1] };
     std::string line;
@@ -100,41 +294,105 @@ TRun SolveOne(const QStringList& args, std::ostream& out, std::ostream& err)
     return { Finish(line, out, err, Reachable(target) ? 0 : 1), {} };
 }
 
+// Thrown by a tracer's sink once the output has failed, to end the trace there.
+struct TOutputFailed
+{
+};
+
 TRun Trace(const QStringList& args, std::ostream& out, std::ostream& err)
 {
-    const QString shape = args.size() > 1 ? args[1] : QString();
-    std::string buffer;
-    const auto log = [&](TPixel p) {
-        AppendPointLogLine(buffer, p.X, p.Y);
-        Flush(buffer, out);
-    };
+    const QString shape = args.value(0);
+    std::function<void(const TPixelSink&)> trace;
     if (shape == u"line") {
         std::array<std::int32_t, 4> v {};
-        if (std::string wrong
-            = ReadIntegers<4>(args, 2, { "X0", "Y0", "X1", "Y1" }, "twolink trace line X0 Y0 X1 Y1", v);
-            !wrong.empty())
+        if (QString wrong
+            = ReadIntegers<4>(args, 1, { "X0", "Y0", "X1", "Y1" }, "twolink trace line X0 Y0 X1 Y1", v);
+            !wrong.isEmpty())
             return { 0, wrong };
-        LinePoints({ v[0], v[1] }, { v[2], v[3] }, log);
+        trace = [v](const TPixelSink& log) { LinePoints({ v[0], v[1] }, { v[2], v[3] }, log); };
     } else if (shape == u"arc") {
         const char* usage = "twolink trace arc CX CY R START END DIR";
-        if (args.size() != 8)
-            return { 0, std::string("usage: ") + usage };
+        if (args.size() != 7)
+            return { 0, CommandLine::tr("usage: %1").arg(QLatin1String(usage)) };
         std::array<std::int32_t, 5> v {};
-        if (std::string wrong
-            = ReadIntegers<5>(args.first(7), 2, { "CX", "CY", "R", "START", "END" }, usage, v);
-            !wrong.empty())
+        if (QString wrong = ReadIntegers<5>(args.first(6), 1, { "CX", "CY", "R", "START", "END" }, usage, v);
+            !wrong.isEmpty())
             return { 0, wrong };
-        const QString dir = args[7];
+        const QString dir = args[6];
         if (dir != u"0" && dir != u"up" && dir != u"1" && dir != u"down")
-            return { 0, "DIR must be 0 (up) or 1 (down), not '" + dir.toStdString() + "'" };
+            return { 0, CommandLine::tr("DIR must be 0 (up) or 1 (down), not '%1'").arg(dir) };
+        // Every pixel of the circle lies within R of the centre on each axis; what lies beyond 32 bits
+        // no point log can hold. Known from the arguments alone, before anything is printed.
+        const long long r = v[2];
+        constexpr long long kMin = std::numeric_limits<std::int32_t>::min();
+        constexpr long long kMax = std::numeric_limits<std::int32_t>::max();
+        if (r > 0 && (v[0] - r < kMin || v[0] + r > kMax || v[1] - r < kMin || v[1] + r > kMax))
+            return { 0,
+                CommandLine::tr(
+                    "the arc leaves the 32-bit range: CX-R, CX+R, CY-R and CY+R must be 32-bit integers") };
         const TDir way = dir == u"0" || dir == u"up" ? TDir::Up : TDir::Down;
-        ArcPoints({ v[0], v[1] }, v[2], v[3], v[4], way, log);
+        trace = [v, way](const TPixelSink& log) { ArcPoints({ v[0], v[1] }, v[2], v[3], v[4], way, log); };
     } else {
         return { 0,
-            shape.isEmpty() ? std::string("trace needs a shape: line or arc")
-                            : "unknown shape '" + shape.toStdString() + "': line or arc" };
+            shape.isEmpty() ? CommandLine::tr("trace needs a shape: line or arc")
+                            : CommandLine::tr("unknown shape '%1': line or arc").arg(shape) };
+    }
+    std::string buffer;
+    try {
+        trace([&](TPixel p) {
+            AppendPointLogLine(buffer, p.X, p.Y);
+            if (!Flush(buffer, out))
+                throw TOutputFailed {};
+        });
+    } catch (const TOutputFailed&) {
+        buffer.clear();
     }
     return { Finish(buffer, out, err, 0), {} };
+}
+
+int SolveLines(std::istream& in, std::ostream& out, std::ostream& err, bool eachLine)
+{
+    const QString notPair = CommandLine::tr("line %1: not two integers \"X Y\"");
+    const QString tooLong = CommandLine::tr("line %1: longer than %2 bytes");
+    std::string line(kSolveLineLimit + 1, '\0');
+    std::string buffer;
+    int status = 0;
+    for (long long number = 1;; ++number) {
+        in.getline(line.data(), static_cast<std::streamsize>(line.size()));
+        auto length = static_cast<std::size_t>(in.gcount());
+        bool refused = false;
+        if (in.bad() || (in.eof() && length == 0))
+            break;
+        if (in.fail()) {
+            // The limit reached with no line break: the rest of the line is passed over unread.
+            in.clear();
+            in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+            refused = true;
+        } else if (!in.eof()) {
+            --length; // the line break
+        }
+        if (!refused) {
+            if (const std::optional<TPoint> target = ParsePair(std::string_view(line.data(), length))) {
+                AppendSolution(buffer, *target);
+                if (!Flush(buffer, out, eachLine))
+                    break;
+                continue;
+            }
+        }
+        // The output so far goes first, so that a reader of both streams sees the message in place.
+        if (!Flush(buffer, out, true))
+            break;
+        Say(err, refused ? tooLong.arg(number).arg(kSolveLineLimit) : notPair.arg(number));
+        // Nobody is left to tell.
+        if (!err)
+            return 1;
+        status = 1;
+    }
+    if (in.bad()) {
+        Say(err, CommandLine::tr("read error"));
+        status = 1;
+    }
+    return Finish(buffer, out, err, status);
 }
 
 } // namespace
@@ -192,91 +450,117 @@ void AppendSolution(std::string& out, TPoint target)
 
 int SolveStream(std::istream& in, std::ostream& out, std::ostream& err)
 {
-    std::string line;
-    std::string buffer;
-    long long number = 0;
-    int status = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (const std::optional<TPoint> target = ParsePair(line)) {
-            AppendSolution(buffer, *target);
-            Flush(buffer, out);
-            continue;
-        }
-        // The output so far goes first, so that a reader of both streams sees the message in place.
-        Flush(buffer, out, true);
-        out.flush();
-        err << "twolink: line " << number << ": not two integers \"X Y\"\n";
-        status = 1;
-    }
-    if (in.bad()) {
-        err << "twolink: read error\n";
-        status = 1;
-    }
-    return Finish(buffer, out, err, status);
+    return SolveLines(in, out, err, false);
 }
 
-std::optional<int> RunCommandLine(
-    const QStringList& arguments, std::istream& in, std::ostream& out, std::ostream& err)
+TCommandLine RunCommandLine(const QStringList& arguments, std::istream& in, std::ostream& out,
+    std::ostream& err, bool inputIsTerminal)
 {
+    TCommandLine result;
+    const auto usageError = [&](const QString& message) {
+        Say(err, message);
+        err << Local(CommandLine::tr("Try 'twolink --help' for more information.")) << '\n';
+        result.Status = kUsageError;
+        return result;
+    };
+
     QCommandLineParser parser;
     // Qt's own options are single-dash words (-platform offscreen), and the commands take negative
     // numbers: everything after the command is its arguments.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    parser.setApplicationDescription(QString::fromUtf8(kDescription));
-    const QCommandLineOption help({ "h", "help" }, QStringLiteral("Show this help and exit."));
-    const QCommandLineOption version({ "v", "version" }, QStringLiteral("Show the version and exit."));
-    parser.addOption(help);
-    parser.addOption(version);
-    // The window options QApplication takes; they are left for it in argv.
-    for (const char* name : { "platform", "platformpluginpath", "platformtheme", "plugin", "style",
-             "stylesheet", "display", "reverse" }) {
-        const bool flag = std::string_view(name) == "reverse";
-        QCommandLineOption option(
-            QString::fromLatin1(name), QString(), flag ? QString() : QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
+    parser.addOption(QCommandLineOption(QStringList { QStringLiteral("h"), QStringLiteral("help") }));
+    parser.addOption(QCommandLineOption(QStringLiteral("help-all")));
+    parser.addOption(QCommandLineOption(QStringList { QStringLiteral("v"), QStringLiteral("version") }));
+    for (const TWindowOption& option : kWindowOptions)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(option.Name), QString(),
+            option.Value ? QString::fromLatin1(option.Value) : QString()));
+    if (!parser.parse(arguments)) {
+        const QString error = OptionError(arguments);
+        return usageError(error.isEmpty() ? parser.errorText() : error);
     }
-    parser.addPositionalArgument(QStringLiteral("command"),
-        QStringLiteral("solve or trace; without one, the window opens."), QStringLiteral("[command]"));
 
-    const auto usageError = [&err](const std::string& message) {
-        err << "twolink: " << message << "\nTry 'twolink --help' for more information.\n";
-        return kUsageError;
-    };
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText().toStdString());
+    QStringList words = parser.positionalArguments();
+    // Qt has taken a "--" before the first of them, and passes on every word after it.
+    const qsizetype first = arguments.size() - words.size();
+    const bool optionsEnded = !words.isEmpty() && first >= 2 && arguments[first - 1] == u"--";
+    const bool command = !words.isEmpty() && (words[0] == u"solve" || words[0] == u"trace");
+    bool help = parser.isSet(QStringLiteral("help"));
+    bool helpAll = parser.isSet(QStringLiteral("help-all"));
+    bool version = parser.isSet(QStringLiteral("version"));
+    QStringList operands;
+    if (command) {
+        bool literal = optionsEnded;
+        for (const QString& word : words.mid(1)) {
+            if (!literal && word == u"--") {
+                literal = true;
+            } else if (!literal && IsOptionWord(word)) {
+                if (word == u"-h" || word == u"--help")
+                    help = true;
+                else if (word == u"--help-all")
+                    helpAll = true;
+                else if (word == u"-v" || word == u"--version")
+                    version = true;
+                else
+                    return usageError(CommandLine::tr("unknown option '%1'").arg(word));
+            } else {
+                operands << word;
+            }
+        }
+    } else if (!words.isEmpty()) {
+        // The window's file: options may follow it as well.
+        parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+        if (!parser.parse(arguments)) {
+            const QString error = OptionError(arguments);
+            return usageError(error.isEmpty() ? parser.errorText() : error);
+        }
+        words = parser.positionalArguments();
+        help = help || parser.isSet(QStringLiteral("help"));
+        helpAll = helpAll || parser.isSet(QStringLiteral("help-all"));
+        version = version || parser.isSet(QStringLiteral("version"));
+        if (words.size() > 1 && !help && !helpAll && !version)
+            return usageError(CommandLine::tr(
+                "unknown command '%1' (the commands are solve and trace; the window opens one FILE)")
+                                  .arg(words[0]));
+    }
 
-    const QStringList args = parser.positionalArguments();
-    if (parser.isSet(help) || args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        QString text = parser.helpText();
-        // Qt's first line names the executable generically; the usage lines take its place.
-        text.remove(0, text.indexOf(u'\n') + 1);
-        out << kUsage << text.toStdString();
-        out.flush();
-        return out ? 0 : 1;
+    if (help || helpAll) {
+        result.Status = Print(HelpText(helpAll), out, err);
+        return result;
     }
-    if (parser.isSet(version)) {
-        out << "twolink " TWOLINK_VERSION "\n";
-        out.flush();
-        return out ? 0 : 1;
+    if (version) {
+        result.Status = Print(QStringLiteral("twolink " TWOLINK_VERSION "\n"), out, err);
+        return result;
     }
-    if (args.isEmpty())
-        return std::nullopt;
+    if (!command) {
+        result.WindowArguments << arguments.value(0);
+        for (const TWindowOption& option : kWindowOptions) {
+            const QString name = QString::fromLatin1(option.Name);
+            if (!option.Value && parser.isSet(name))
+                result.WindowArguments << u'-' + name;
+            for (const QString& value : option.Value ? parser.values(name) : QStringList())
+                result.WindowArguments << u'-' + name << value;
+        }
+        result.File = words.value(0);
+        return result;
+    }
 
     TRun run;
-    if (args[0] == u"solve" && args.size() == 1)
-        return SolveStream(in, out, err);
-    if (args[0] == u"solve")
-        run = SolveOne(args, out, err);
-    else if (args[0] == u"trace")
-        run = Trace(args, out, err);
-    else
-        run.UsageError = "unknown command '" + args[0].toStdString() + "'";
-    if (!run.UsageError.empty())
+    if (words[0] == u"solve" && operands.isEmpty()) {
+        if (inputIsTerminal)
+            Say(err,
+                CommandLine::tr(
+                    "reading targets from the terminal, one \"X Y\" or \"X,Y\" a line; end with Ctrl+D"));
+        run.Status = SolveLines(in, out, err, inputIsTerminal);
+    } else if (words[0] == u"solve") {
+        run = SolveOne(operands, out, err);
+    } else {
+        run = Trace(operands, out, err);
+    }
+    if (!run.UsageError.isEmpty())
         return usageError(run.UsageError);
-    return run.Status;
+    result.Status = run.Status;
+    return result;
 }
 
 } // namespace twolink

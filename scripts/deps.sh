@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and its tests need, when any is missing.
-# Usage: scripts/deps.sh [build|test|bench]
+# Usage: scripts/deps.sh [build|test|bench]. Says one line when it installs; apt's output goes to
+# build/deps.log and is shown only when the install fails.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libmpfr-dev fonts-dejavu-extra)
+# The translations: lupdate and lrelease (qt6-l10n-tools), their CMake functions (qt6-tools-dev),
+# and Qt's own, which the program loads for the user's language (qt6-translations-l10n). CPack's
+# Debian package, which the README builds next, needs dpkg-shlibdeps (dpkg-dev) and file.
+packages=(cmake ninja-build g++ qt6-base-dev libmpfr-dev fonts-dejavu-extra
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n dpkg-dev file)
 case "${1:-build}" in
   test)
     packages+=(xvfb xauth xdotool libxcb1-dev desktop-file-utils appstream locales
       at-spi2-core python3-pyatspi dbus-x11 lintian dpkg-dev fakeroot file)
+    # The shell completion is checked with bash-completion's own loader.
+    packages+=(bash-completion)
     # The core's checks also run on AArch64, cross-built and under user-mode emulation.
     packages+=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64)
     ;;
@@ -20,19 +27,28 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
+log="$(cd "$(dirname "$0")/.." && pwd)/build/deps.log"
+mkdir -p "$(dirname "$log")"
+echo "Installing Debian packages: ${missing[*]} (log: ${log#"$PWD"/})"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
   sudo=(sudo)
 fi
-# Packages for another processor (name:arch) need that architecture known to dpkg.
-for p in "${missing[@]}"; do
-  [[ $p == *:* ]] || continue
-  arch=${p##*:}
-  if [ "$arch" != "$(dpkg --print-architecture)" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-    "${sudo[@]}" dpkg --add-architecture "$arch"
-  fi
-done
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install() {
+  # Packages for another processor (name:arch) need that architecture known to dpkg.
+  for p in "${missing[@]}"; do
+    [[ $p == *:* ]] || continue
+    arch=${p##*:}
+    if [ "$arch" != "$(dpkg --print-architecture)" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+      "${sudo[@]}" dpkg --add-architecture "$arch"
+    fi
+  done
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+if ! install >"$log" 2>&1; then
+  tail -n 20 "$log" >&2
+  echo "Installing the packages failed; the whole log is in $log" >&2
+  exit 1
+fi

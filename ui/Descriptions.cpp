@@ -2,6 +2,7 @@
 
 #include "ui/Unit1.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QIcon>
 #include <QIconEngine>
@@ -131,36 +132,48 @@ void DescribeControls(TForm1& form)
 {
     form.setWindowIcon(QIcon::fromTheme(
         ApplicationId(), QIcon(new TIconOnDemand(QStringLiteral(":/icons/%1.png").arg(ApplicationId())))));
-    form.setAccessibleDescription(
-        QStringLiteral("A two-link arm: press in the drawing area to move its tip to a point."));
+    form.setAccessibleDescription(QCoreApplication::translate(
+        "Descriptions", "A two-link arm: press in the drawing area to move its tip to a point."));
 
-    Describe(form.PaintBox1, QStringLiteral("Drawing area"),
-        QStringLiteral("Press to move the arm's tip to a point within reach; drag with Ctrl and the left "
-                       "button held to choose the segment the arm follows."));
-    form.Label1->setAccessibleDescription(QStringLiteral("The order of the arm's rotations."));
+    Describe(form.PaintBox1, QCoreApplication::translate("Descriptions", "Drawing area"),
+        QCoreApplication::translate("Descriptions",
+            "Press to move the arm's tip to a point within reach; drag with Ctrl and the left "
+            "button held to choose the segment the arm follows."));
+    form.Label1->setAccessibleDescription(
+        QCoreApplication::translate("Descriptions", "The order of the arm's rotations."));
 
-    DescribePanel(form.Memo1, QStringLiteral("Link-1 angles"),
-        QStringLiteral("The direction of link 1 in degrees, one line per arm move."));
-    DescribePanel(form.Memo2, QStringLiteral("Link-2 angles"),
-        QStringLiteral("The direction of link 2 in degrees, one line per arm move."));
-    DescribePanel(form.Memo4, QStringLiteral("Angle differences"),
-        QStringLiteral("The link-1 angle minus the link-2 angle, from 0 to 360 degrees, one line per "
-                       "arm move."));
-    DescribePanel(form.Memo3, QStringLiteral("Point log"),
-        QStringLiteral("The pixels of the last traced path as x,y, one per line; the arm follows them "
-                       "in turn."));
+    DescribePanel(form.Memo1, QCoreApplication::translate("Descriptions", "Link-1 angles"),
+        QCoreApplication::translate(
+            "Descriptions", "The direction of link 1 in degrees, one line per arm move."));
+    DescribePanel(form.Memo2, QCoreApplication::translate("Descriptions", "Link-2 angles"),
+        QCoreApplication::translate(
+            "Descriptions", "The direction of link 2 in degrees, one line per arm move."));
+    DescribePanel(form.Memo4, QCoreApplication::translate("Descriptions", "Angle differences"),
+        QCoreApplication::translate("Descriptions",
+            "The link-1 angle minus the link-2 angle, from 0 to 360 degrees, one line per "
+            "arm move."));
+    DescribePanel(form.Memo3, QCoreApplication::translate("Descriptions", "Point log"),
+        QCoreApplication::translate("Descriptions",
+            "The pixels of the last traced path as x,y, one per line; the arm follows them "
+            "in turn."));
 
     auto* enter = new TEnterPresses(&form);
     DescribeCommand(form.Button1, QStringLiteral("Clear"),
-        QStringLiteral("Wipe the drawing back to the workspace figure and empty all four panels."), enter);
-    DescribeCommand(form.Button2, QStringLiteral("Button2: follow line"),
-        QStringLiteral("Trace the segment chosen with Ctrl and drag in red, then move the arm along it "
-                       "point by point."),
+        QCoreApplication::translate(
+            "Descriptions", "Wipe the drawing back to the workspace figure and empty all four panels."),
         enter);
-    DescribeCommand(form.Button3, QStringLiteral("Button3: follow arc"),
-        QStringLiteral("Trace the built-in arc in red, then move the arm along it point by point."), enter);
-    DescribeCommand(form.Button4, QStringLiteral("Button4: draw circle"),
-        QStringLiteral("Draw the animated circle figure around the arm's base."), enter);
+    DescribeCommand(form.Button2, QCoreApplication::translate("Descriptions", "Button2: follow line"),
+        QCoreApplication::translate("Descriptions",
+            "Trace the segment chosen with Ctrl and drag in red, then move the arm along it "
+            "point by point."),
+        enter);
+    DescribeCommand(form.Button3, QCoreApplication::translate("Descriptions", "Button3: follow arc"),
+        QCoreApplication::translate(
+            "Descriptions", "Trace the built-in arc in red, then move the arm along it point by point."),
+        enter);
+    DescribeCommand(form.Button4, QCoreApplication::translate("Descriptions", "Button4: draw circle"),
+        QCoreApplication::translate("Descriptions", "Draw the animated circle figure around the arm's base."),
+        enter);
 }
 
 } // namespace twolink

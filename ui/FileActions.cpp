@@ -11,13 +11,6 @@
 
 namespace twolink {
 
-namespace {
-
-const QString kPointLogFilter = QStringLiteral("Point logs (*.txt *.csv);;All files (*)");
-const QString kPictureFilter = QStringLiteral("PNG pictures (*.png)");
-
-} // namespace
-
 TFileActions::TFileActions(TForm1& form)
     : QObject(&form)
     , form_(form)
@@ -35,28 +28,26 @@ TFileActions::TFileActions(TForm1& form)
         form_.addAction(a);
         return a;
     };
-    savePicture_ = action(
-        QStringLiteral("Save &Picture\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] {
-            const QString path
-                = ChooseFile(QStringLiteral("Save Picture"), kPictureFilter, QStringLiteral("png"), true);
-            if (!path.isEmpty())
-                SavePictureTo(path);
-        });
-    savePointLog_
-        = action(QStringLiteral("&Save Point Log\u2026"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
-              const QString path = ChooseFile(
-                  QStringLiteral("Save Point Log"), kPointLogFilter, QStringLiteral("txt"), true);
-              if (!path.isEmpty())
-                  SavePointLogTo(path);
-          });
-    openPointLog_
-        = action(QStringLiteral("&Open Point Log\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
-              const QString path = ChooseFile(QStringLiteral("Open Point Log"), kPointLogFilter, {}, false);
-              if (!path.isEmpty())
-                  OpenPointLogFrom(path);
-          });
-    followPointLog_ = action(QStringLiteral("&Follow Point Log"), QKeySequence(Qt::CTRL | Qt::Key_R),
-        [this] { form_.FollowPointLog(); });
+    savePicture_ = action(tr("Save &Picture…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] {
+        const QString path
+            = ChooseFile(tr("Save Picture"), tr("PNG pictures (*.png)"), QStringLiteral("png"), true);
+        if (!path.isEmpty())
+            SavePictureTo(path);
+    });
+    savePointLog_ = action(tr("&Save Point Log…"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        const QString path = ChooseFile(
+            tr("Save Point Log"), tr("Point logs (*.txt *.csv);;All files (*)"), QStringLiteral("txt"), true);
+        if (!path.isEmpty())
+            SavePointLogTo(path);
+    });
+    openPointLog_ = action(tr("&Open Point Log…"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+        const QString path
+            = ChooseFile(tr("Open Point Log"), tr("Point logs (*.txt *.csv);;All files (*)"), {}, false);
+        if (!path.isEmpty())
+            OpenPointLogFrom(path);
+    });
+    followPointLog_ = action(
+        tr("&Follow Point Log"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { form_.FollowPointLog(); });
     form.Memo3->AddMenuActions({ savePointLog_, openPointLog_, followPointLog_ });
 }
 
@@ -78,7 +69,7 @@ bool TFileActions::SavePictureTo(const QString& path)
 {
     const QString error = WritePicture(path, form_.PaintBox1->Canvas().Image());
     if (!error.isEmpty())
-        OnError(QStringLiteral("Save Picture"), QStringLiteral("The picture was not saved. ") + error);
+        OnError(tr("Save Picture"), tr("The picture was not saved. %1").arg(error));
     return error.isEmpty();
 }
 
@@ -97,7 +88,7 @@ bool TFileActions::SavePointLogTo(const QString& path)
         return piece;
     });
     if (!error.isEmpty())
-        OnError(QStringLiteral("Save Point Log"), QStringLiteral("The point log was not saved. ") + error);
+        OnError(tr("Save Point Log"), tr("The point log was not saved. %1").arg(error));
     return error.isEmpty();
 }
 
@@ -105,8 +96,7 @@ bool TFileActions::OpenPointLogFrom(const QString& path)
 {
     TPointLogRead read = ReadPointLog(path, sizeLimit_);
     if (!read.Error.isEmpty()) {
-        OnError(
-            QStringLiteral("Open Point Log"), read.Error + QStringLiteral(" The point log is unchanged."));
+        OnError(tr("Open Point Log"), tr("%1 The point log is unchanged.").arg(read.Error));
         return false;
     }
     form_.Memo3->SetLines(std::move(read.Store));

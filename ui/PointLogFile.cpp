@@ -3,6 +3,7 @@
 #include "core/PointLog.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ namespace {
 
 QString Quoted(const QString& path)
 {
-    return QStringLiteral("\u201C%1\u201D").arg(QDir::toNativeSeparators(path));
+    return QCoreApplication::translate("PointLogFile", "“%1”").arg(QDir::toNativeSeparators(path));
 }
 
 // Refuses a target that exists but is no regular file: a folder, or a device that a saved file's
@@ -37,9 +38,9 @@ QString CheckTarget(const QString& path)
 {
     const QFileInfo target(path);
     if (target.isDir())
-        return QStringLiteral("%1 is a folder.").arg(Quoted(path));
+        return QCoreApplication::translate("PointLogFile", "%1 is a folder.").arg(Quoted(path));
     if (target.exists() && !target.isFile())
-        return QStringLiteral("%1 is not a regular file.").arg(Quoted(path));
+        return QCoreApplication::translate("PointLogFile", "%1 is not a regular file.").arg(Quoted(path));
     return {};
 }
 
@@ -50,7 +51,8 @@ QString WriteAll(QSaveFile& file, const QByteArray& bytes)
     while (written < bytes.size()) {
         const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
         if (n <= 0)
-            return file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("the disk is full");
+            return file.error() != QFileDevice::NoError ? file.errorString()
+                                                     : QCoreApplication::translate("PointLogFile", "the disk is full");
         written += n;
     }
     return {};
@@ -63,7 +65,7 @@ QString SaveBytes(const QString& path, const QByteArray& bytes)
     if (const QString refused = CheckTarget(path); !refused.isEmpty())
         return refused;
     const auto failed = [&path](const QString& why) {
-        return QStringLiteral("%1 could not be written: %2.").arg(Quoted(path), why);
+        return QCoreApplication::translate("PointLogFile", "%1 could not be written: %2.").arg(Quoted(path), why);
     };
     QSaveFile file(path);
     // Unbuffered, so every short write shows: a buffered QSaveFile flushes at commit() and lets a
@@ -297,22 +299,22 @@ TPointLogRead ReadPointLogOrThrow(
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return Refused(QStringLiteral("%1 does not exist.").arg(Quoted(path)));
+        return Refused(QCoreApplication::translate("PointLogFile", "%1 does not exist.").arg(Quoted(path)));
     if (info.isDir())
-        return Refused(QStringLiteral("%1 is a folder, not a point log.").arg(Quoted(path)));
+        return Refused(QCoreApplication::translate("PointLogFile", "%1 is a folder, not a point log.").arg(Quoted(path)));
     if (!info.isFile())
-        return Refused(QStringLiteral("%1 is not a regular file.").arg(Quoted(path)));
+        return Refused(QCoreApplication::translate("PointLogFile", "%1 is not a regular file.").arg(Quoted(path)));
     const QLocale locale;
     const auto tooLarge = [&] {
-        return QStringLiteral("%1 is too large to open: a point log may be at most %2.")
+        return QCoreApplication::translate("PointLogFile", "%1 is too large to open: a point log may be at most %2.")
             .arg(Quoted(path), locale.formattedDataSize(sizeLimit));
     };
     const auto unreadable = [&](const QString& why) {
-        return Refused(QStringLiteral("%1 could not be read: %2.").arg(Quoted(path), why));
+        return Refused(QCoreApplication::translate("PointLogFile", "%1 could not be read: %2.").arg(Quoted(path), why));
     };
     const auto changed = [&] {
         return Refused(
-            QStringLiteral("%1 changed while it was read. Open it again once nothing writes to it.")
+            QCoreApplication::translate("PointLogFile", "%1 changed while it was read. Open it again once nothing writes to it.")
                 .arg(Quoted(path)));
     };
 
@@ -377,13 +379,13 @@ TPointLogRead ReadPointLogOrThrow(
 #endif
 
     if (check.Binary)
-        return Refused(QStringLiteral("%1 is not a text file.").arg(Quoted(path)));
+        return Refused(QCoreApplication::translate("PointLogFile", "%1 is not a text file.").arg(Quoted(path)));
     if (!check.Good()) {
         const QString count = check.BadLines == 1
-            ? QStringLiteral("It is the only bad line of %1.").arg(check.Lines)
-            : QStringLiteral("%1 of its %2 lines are bad.").arg(check.BadLines).arg(check.Lines);
+            ? QCoreApplication::translate("PointLogFile", "It is the only bad line of %1.").arg(check.Lines)
+            : QCoreApplication::translate("PointLogFile", "%1 of its %2 lines are bad.").arg(check.BadLines).arg(check.Lines);
         return Refused(
-            QStringLiteral("%1 is not a point log: line %2 is not two integers joined by \u201C,\u201D. %3")
+            QCoreApplication::translate("PointLogFile", "%1 is not a point log: line %2 is not two integers joined by “,”. %3")
                 .arg(Quoted(path))
                 .arg(check.FirstBadLine)
                 .arg(count));
@@ -399,7 +401,7 @@ TPointLogRead ReadPointLog(
     try {
         return ReadPointLogOrThrow(path, sizeLimit, std::max<qint64>(blockBytes, 1), afterBlock);
     } catch (const std::bad_alloc&) {
-        return Refused(QStringLiteral("%1 is too large to open in the memory left.").arg(Quoted(path)));
+        return Refused(QCoreApplication::translate("PointLogFile", "%1 is too large to open in the memory left.").arg(Quoted(path)));
     }
 }
 
@@ -408,7 +410,7 @@ QString WritePointLog(const QString& path, qint64 length, const std::function<QS
     if (const QString refused = CheckTarget(path); !refused.isEmpty())
         return refused;
     const auto failed = [&path](const QString& why) {
-        return QStringLiteral("%1 could not be written: %2.").arg(Quoted(path), why);
+        return QCoreApplication::translate("PointLogFile", "%1 could not be written: %2.").arg(Quoted(path), why);
     };
     QSaveFile file(path);
     // Unbuffered, so every short write shows: a buffered QSaveFile flushes at commit() and lets a
@@ -444,7 +446,8 @@ QString WritePicture(const QString& path, const QImage& image)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image))
-        return QStringLiteral("%1 could not be written: %2.").arg(Quoted(path), writer.errorString());
+        return QCoreApplication::translate("PointLogFile", "%1 could not be written: %2.")
+            .arg(Quoted(path), writer.errorString());
     return SaveBytes(path, png);
 }
 

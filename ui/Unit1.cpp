@@ -4,6 +4,7 @@
 #include "replay/Replay.h"
 #include "ui/Descriptions.h"
 #include "ui/FileActions.h"
+#include "ui/Help.h"
 #include "ui/Placement.h"
 
 #include <QCloseEvent>
@@ -101,6 +102,7 @@ TForm1::TForm1(QWidget* parent)
     move(293, 397);
     PlaceOnFirstShow(*this, { 293, 397, 943, 464 });
     InstallFileActions(*this);
+    InstallHelp(*this);
 }
 
 void TForm1::SetWait(TWait* wait)

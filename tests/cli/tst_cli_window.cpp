@@ -34,7 +34,7 @@ void TestCliWindow::solveAgreesWithTheArmMove()
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    QCOMPARE(RunCommandLine({ "twolink", "solve" }, in, out, err), 0);
+    QCOMPARE(RunCommandLine({ "twolink", "solve" }, in, out, err).Status, 0);
     QCOMPARE(err.str(), std::string());
     std::istringstream lines(out.str());
 
@@ -90,7 +90,7 @@ void TestCliWindow::traceAgreesWithTheTracers()
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
-    QCOMPARE(RunCommandLine(QStringList { "twolink", "trace" } + arguments, in, out, err), 0);
+    QCOMPARE(RunCommandLine(QStringList { "twolink", "trace" } + arguments, in, out, err).Status, 0);
 
     TCanvas canvas(417, 393);
     TMemo log;

@@ -46,8 +46,21 @@ expect_file(bin/${exec})
 expect_file(share/icons/hicolor/scalable/apps/${icon}.svg)
 expect_file(share/icons/hicolor/128x128/apps/${icon}.png)
 expect_file(share/metainfo/${id}.metainfo.xml)
+expect_file(share/bash-completion/completions/twolink)
 
 run(${found_desktop-file-validate} "${launchers}")
 run(${found_appstreamcli} validate --no-net "${PREFIX}/share/metainfo/${id}.metainfo.xml")
 # Checks across files, among them that the metainfo's launchable is the installed launcher.
 run(${found_appstreamcli} validate-tree --no-net "${PREFIX}")
+
+# bash-completion's own loader finds the completion for the command's name in the prefix.
+set(loader /usr/share/bash-completion/bash_completion)
+if(NOT EXISTS ${loader})
+  message(FATAL_ERROR "${loader} not found (scripts/deps.sh test installs bash-completion)")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_DIRS=${PREFIX}/share BASH_COMPLETION_USER_DIR=${PREFIX}/none
+    bash --norc -c ". ${loader} && __load_completion twolink && complete -p twolink"
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT status EQUAL 0 OR NOT out MATCHES "complete -F _twolink twolink")
+  message(FATAL_ERROR "bash-completion does not find the installed completion (${status}):\n${out}")
+endif()

@@ -51,6 +51,7 @@ foreach(path
     usr/share/icons/hicolor/128x128/apps/${id}.png
     usr/share/metainfo/${id}.metainfo.xml
     usr/share/man/man1/twolink.1.gz
+    usr/share/bash-completion/completions/twolink
     usr/share/doc/twolink/copyright)
   string(REPLACE "." "\\." pattern "${path}")
   if(NOT contents MATCHES " \\./${pattern}\n")

@@ -541,10 +541,12 @@ void TestFiles::pointLogMenuOffersTheCommands()
         return menu != nullptr;
     }));
     const QList<QAction*> actions = menu->actions();
-    QVERIFY(actions.size() > 4);
-    // The panel's own editing commands, then a separator and the point-log commands.
-    QVERIFY(actions[actions.size() - 4]->isSeparator());
-    QCOMPARE(actions.mid(actions.size() - 3),
+    // The panel's own editing commands, then a separator and the point-log commands (the help's
+    // entries follow them).
+    const qsizetype save = actions.indexOf(w.Files().SavePointLogAction());
+    QVERIFY(save > 0);
+    QVERIFY(actions[save - 1]->isSeparator());
+    QCOMPARE(actions.mid(save, 3),
         QList<QAction*>({ w.Files().SavePointLogAction(), w.Files().OpenPointLogAction(),
             w.Files().FollowPointLogAction() }));
     QVERIFY(

@@ -1,0 +1,454 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>Descriptions</name>
+    <message>
+        <source>A two-link arm: press in the drawing area to move its tip to a point.</source>
+        <translation>Ein Arm aus zwei Gliedern: Drücken Sie in die Zeichenfläche, um seine Spitze an einen Punkt zu bewegen.</translation>
+    </message>
+    <message>
+        <source>Drawing area</source>
+        <translation>Zeichenfläche</translation>
+    </message>
+    <message>
+        <source>Press to move the arm&apos;s tip to a point within reach; drag with Ctrl and the left button held to choose the segment the arm follows.</source>
+        <translation>Drücken, um die Spitze des Arms an einen erreichbaren Punkt zu bewegen; mit gedrückter Strg- und linker Maustaste ziehen, um die Strecke zu wählen, der der Arm folgt.</translation>
+    </message>
+    <message>
+        <source>The order of the arm&apos;s rotations.</source>
+        <translation>Die Reihenfolge der Drehungen des Arms.</translation>
+    </message>
+    <message>
+        <source>Link-1 angles</source>
+        <translation>Winkel von Glied 1</translation>
+    </message>
+    <message>
+        <source>The direction of link 1 in degrees, one line per arm move.</source>
+        <translation>Die Richtung von Glied 1 in Grad, eine Zeile je Armbewegung.</translation>
+    </message>
+    <message>
+        <source>Link-2 angles</source>
+        <translation>Winkel von Glied 2</translation>
+    </message>
+    <message>
+        <source>The direction of link 2 in degrees, one line per arm move.</source>
+        <translation>Die Richtung von Glied 2 in Grad, eine Zeile je Armbewegung.</translation>
+    </message>
+    <message>
+        <source>Angle differences</source>
+        <translation>Winkeldifferenzen</translation>
+    </message>
+    <message>
+        <source>The link-1 angle minus the link-2 angle, from 0 to 360 degrees, one line per arm move.</source>
+        <translation>Der Winkel von Glied 1 minus den von Glied 2, von 0 bis 360 Grad, eine Zeile je Armbewegung.</translation>
+    </message>
+    <message>
+        <source>Point log</source>
+        <translation>Punktprotokoll</translation>
+    </message>
+    <message>
+        <source>The pixels of the last traced path as x,y, one per line; the arm follows them in turn.</source>
+        <translation>Die Pixel des zuletzt gezeichneten Pfads als x,y, eines je Zeile; der Arm folgt ihnen der Reihe nach.</translation>
+    </message>
+    <message>
+        <source>Wipe the drawing back to the workspace figure and empty all four panels.</source>
+        <translation>Die Zeichnung bis auf die Arbeitsraumfigur löschen und alle vier Felder leeren.</translation>
+    </message>
+    <message>
+        <source>Button2: follow line</source>
+        <translation>Button2: Strecke folgen</translation>
+    </message>
+    <message>
+        <source>Trace the segment chosen with Ctrl and drag in red, then move the arm along it point by point.</source>
+        <translation>Die mit Strg und Ziehen gewählte Strecke rot zeichnen und den Arm dann Punkt für Punkt an ihr entlang bewegen.</translation>
+    </message>
+    <message>
+        <source>Button3: follow arc</source>
+        <translation>Button3: Bogen folgen</translation>
+    </message>
+    <message>
+        <source>Trace the built-in arc in red, then move the arm along it point by point.</source>
+        <translation>Den eingebauten Bogen rot zeichnen und den Arm dann Punkt für Punkt an ihm entlang bewegen.</translation>
+    </message>
+    <message>
+        <source>Button4: draw circle</source>
+        <translation>Button4: Kreis zeichnen</translation>
+    </message>
+    <message>
+        <source>Draw the animated circle figure around the arm&apos;s base.</source>
+        <translation>Die animierte Kreisfigur um den Fußpunkt des Arms zeichnen.</translation>
+    </message>
+</context>
+<context>
+    <name>PointLogFile</name>
+    <message>
+        <source>“%1”</source>
+        <translation>„%1“</translation>
+    </message>
+    <message>
+        <source>%1 is a folder.</source>
+        <translation>%1 ist ein Ordner.</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 ist keine gewöhnliche Datei.</translation>
+    </message>
+    <message>
+        <source>%1 could not be written: %2.</source>
+        <translation>%1 konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>%1 is a folder, not a point log.</source>
+        <translation>%1 ist ein Ordner, kein Punktprotokoll.</translation>
+    </message>
+    <message>
+        <source>%1 is too large to open: a point log may be at most %2.</source>
+        <translation>%1 ist zu groß zum Öffnen: Ein Punktprotokoll darf höchstens %2 groß sein.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2.</source>
+        <translation>%1 konnte nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is not a text file.</source>
+        <translation>%1 ist keine Textdatei.</translation>
+    </message>
+    <message>
+        <source>It is the only bad line of %1.</source>
+        <translation>Sie ist die einzige fehlerhafte von %1 Zeilen.</translation>
+    </message>
+    <message>
+        <source>%1 of its %2 lines are bad.</source>
+        <translation>%1 seiner %2 Zeilen sind fehlerhaft.</translation>
+    </message>
+    <message>
+        <source>%1 is not a point log: line %2 is not two integers joined by “,”. %3</source>
+        <translation>%1 ist kein Punktprotokoll: Zeile %2 besteht nicht aus zwei durch „,“ verbundenen ganzen Zahlen. %3</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was read. Open it again once nothing writes to it.</source>
+        <translation>%1 hat sich beim Lesen geändert. Öffnen Sie sie erneut, sobald nichts mehr in sie schreibt.</translation>
+    </message>
+    <message>
+        <source>%1 is too large to open in the memory left.</source>
+        <translation>%1 ist zu groß, um im verbleibenden Speicher geöffnet zu werden.</translation>
+    </message>
+</context>
+<context>
+    <name>twolink::CommandLine</name>
+    <message>
+        <source>no display to open the window on (DISPLAY is not set); run it in a virtual one: xvfb-run -a twolink</source>
+        <translation>keine Anzeige, auf der sich das Fenster öffnen ließe (DISPLAY ist nicht gesetzt); starten Sie es in einer virtuellen: xvfb-run -a twolink</translation>
+    </message>
+    <message>
+        <source>cannot open display &apos;%1&apos;; without a display, run the window in a virtual one: xvfb-run -a twolink</source>
+        <translation>Anzeige »%1« kann nicht geöffnet werden; starten Sie das Fenster ohne Anzeige in einer virtuellen: xvfb-run -a twolink</translation>
+    </message>
+    <message>
+        <source>cannot open the window with the platform plugin &apos;%1&apos;; run it in a virtual display: xvfb-run -a twolink</source>
+        <translation>das Fenster kann mit dem Plattform-Plugin »%1« nicht geöffnet werden; starten Sie es in einer virtuellen Anzeige: xvfb-run -a twolink</translation>
+    </message>
+    <message>
+        <source>the window system plugin: xcb, wayland, offscreen...</source>
+        <translation>das Plugin des Fenstersystems: xcb, wayland, offscreen …</translation>
+    </message>
+    <message>
+        <source>where to look for window system plugins</source>
+        <translation>wo nach Plugins des Fenstersystems gesucht wird</translation>
+    </message>
+    <message>
+        <source>the platform theme: the desktop&apos;s dialogs and icons</source>
+        <translation>das Plattform-Theme: die Dialoge und Symbole des Desktops</translation>
+    </message>
+    <message>
+        <source>an input plugin to load as well; may be repeated</source>
+        <translation>ein zusätzlich zu ladendes Eingabe-Plugin; mehrfach möglich</translation>
+    </message>
+    <message>
+        <source>the widget style: Fusion, Windows</source>
+        <translation>der Stil der Bedienelemente: Fusion, Windows</translation>
+    </message>
+    <message>
+        <source>a Qt style sheet for the window</source>
+        <translation>ein Qt-Stylesheet für das Fenster</translation>
+    </message>
+    <message>
+        <source>the X display, in place of the DISPLAY variable</source>
+        <translation>die X-Anzeige, anstelle der Variablen DISPLAY</translation>
+    </message>
+    <message>
+        <source>lay the window out from right to left</source>
+        <translation>das Fenster von rechts nach links anordnen</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Aufruf:</translation>
+    </message>
+    <message>
+        <source>open the window, FILE in its point log</source>
+        <translation>das Fenster öffnen, FILE im Punktprotokoll</translation>
+    </message>
+    <message>
+        <source>the angles for one target</source>
+        <translation>die Winkel für ein Ziel</translation>
+    </message>
+    <message>
+        <source>the angles for each line read</source>
+        <translation>die Winkel für jede gelesene Zeile</translation>
+    </message>
+    <message>
+        <source>the point log of a segment</source>
+        <translation>das Punktprotokoll einer Strecke</translation>
+    </message>
+    <message>
+        <source>the point log of an arc</source>
+        <translation>das Punktprotokoll eines Bogens</translation>
+    </message>
+    <message>
+        <source>A two-link planar arm: the shoulder at (200,200), link 1 100 pixels long, link 2 70. FILE, a point log of one &quot;x,y&quot; line a pixel, is checked and loaded as Open Point Log (Ctrl+O) does; a file named solve or trace is given as ./solve or ./trace.</source>
+        <translation>Ein ebener Arm aus zwei Gliedern: die Schulter bei (200,200), Glied 1 100 Pixel lang, Glied 2 70. FILE, ein Punktprotokoll mit einer Zeile &quot;x,y&quot; je Pixel, wird geprüft und geladen wie von Punktprotokoll öffnen (Strg+O); eine Datei namens solve oder trace wird als ./solve oder ./trace angegeben.</translation>
+    </message>
+    <message>
+        <source>trace prints the pixels the window&apos;s tracers log, one &quot;x,y&quot; line each: a segment from (X0,Y0) towards (X1,Y1), the end left out; an arc of radius R around (CX,CY) from START towards END degrees in one-degree steps, the end left out, DIR 0 (or up) counting up, counter-clockwise on screen, 1 (or down) counting down. The arc&apos;s whole circle must lie within 32-bit coordinates.</source>
+        <translation>trace gibt die Pixel aus, die die Zeichner des Fensters protokollieren, je eine Zeile &quot;x,y&quot;: eine Strecke von (X0,Y0) in Richtung (X1,Y1), ohne den Endpunkt; einen Bogen mit Radius R um (CX,CY) von START in Richtung END Grad in Schritten von einem Grad, ohne das Ende, DIR 0 (oder up) aufwärts zählend, auf dem Bildschirm gegen den Uhrzeigersinn, 1 (oder down) abwärts. Der ganze Kreis des Bogens muss in 32-Bit-Koordinaten liegen.</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>diese Hilfe anzeigen und beenden</translation>
+    </message>
+    <message>
+        <source>show this help with Qt&apos;s window options, and exit</source>
+        <translation>diese Hilfe mit den Fensteroptionen von Qt anzeigen und beenden</translation>
+    </message>
+    <message>
+        <source>show the version and exit</source>
+        <translation>die Version anzeigen und beenden</translation>
+    </message>
+    <message>
+        <source>end the options: what follows is FILE or the command&apos;s arguments, a negative number too (twolink solve -- -5 3)</source>
+        <translation>beendet die Optionen: was folgt, ist FILE oder sind die Argumente des Befehls, auch eine negative Zahl (twolink solve -- -5 3)</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s window options, passed on to it; one dash or two, the value after a blank or &apos;=&apos;:</source>
+        <translation>Die Fensteroptionen von Qt, an Qt weitergegeben; mit einem oder zwei Bindestrichen, der Wert nach einem Leerzeichen oder &apos;=&apos;:</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s window options, such as -platform, -style and -display, pass on to Qt; --help-all lists them.</source>
+        <translation>Die Fensteroptionen von Qt, etwa -platform, -style und -display, gehen an Qt weiter; --help-all listet sie auf.</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 on success; 1 for an unreachable target, a refused input line, a write error or no display for the window; 2 for a usage error.</source>
+        <translation>Rückgabewert: 0 bei Erfolg; 1 für ein unerreichbares Ziel, eine abgelehnte Eingabezeile, einen Schreibfehler oder keine Anzeige für das Fenster; 2 für einen Aufruffehler.</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>unbekannte Option »%1«</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; takes no value</source>
+        <translation>Option »%1« nimmt keinen Wert</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; needs a value</source>
+        <translation>Option »%1« braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>write error</source>
+        <translation>Schreibfehler</translation>
+    </message>
+    <message>
+        <source>usage: %1</source>
+        <translation>Aufruf: %1</translation>
+    </message>
+    <message>
+        <source>%1 must be a 32-bit integer, not &apos;%2&apos;</source>
+        <translation>%1 muss eine ganze 32-Bit-Zahl sein, nicht »%2«</translation>
+    </message>
+    <message>
+        <source>DIR must be 0 (up) or 1 (down), not &apos;%1&apos;</source>
+        <translation>DIR muss 0 (up) oder 1 (down) sein, nicht »%1«</translation>
+    </message>
+    <message>
+        <source>the arc leaves the 32-bit range: CX-R, CX+R, CY-R and CY+R must be 32-bit integers</source>
+        <translation>der Bogen verlässt den 32-Bit-Bereich: CX-R, CX+R, CY-R und CY+R müssen ganze 32-Bit-Zahlen sein</translation>
+    </message>
+    <message>
+        <source>trace needs a shape: line or arc</source>
+        <translation>trace braucht eine Form: line oder arc</translation>
+    </message>
+    <message>
+        <source>unknown shape &apos;%1&apos;: line or arc</source>
+        <translation>unbekannte Form »%1«: line oder arc</translation>
+    </message>
+    <message>
+        <source>line %1: not two integers &quot;X Y&quot;</source>
+        <translation>Zeile %1: nicht zwei ganze Zahlen &quot;X Y&quot;</translation>
+    </message>
+    <message>
+        <source>line %1: longer than %2 bytes</source>
+        <translation>Zeile %1: länger als %2 Bytes</translation>
+    </message>
+    <message>
+        <source>read error</source>
+        <translation>Lesefehler</translation>
+    </message>
+    <message>
+        <source>Try &apos;twolink --help&apos; for more information.</source>
+        <translation>»twolink --help« liefert weitere Informationen.</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos; (the commands are solve and trace; the window opens one FILE)</source>
+        <translation>unbekannter Befehl »%1« (die Befehle sind solve und trace; das Fenster öffnet eine FILE)</translation>
+    </message>
+    <message>
+        <source>reading targets from the terminal, one &quot;X Y&quot; or &quot;X,Y&quot; a line; end with Ctrl+D</source>
+        <translation>lese Ziele vom Terminal, je Zeile ein &quot;X Y&quot; oder &quot;X,Y&quot;; Ende mit Strg+D</translation>
+    </message>
+    <message>
+        <source>solve prints the three angles the window lists for a target - link 1, link 2 and their difference, in degrees - separated by tabs, with &apos;.&apos; as the decimal separator; a target not strictly between 30 and 170 from the shoulder prints &quot;unreachable&quot;, and for one target exits 1. Reading standard input, each line holds two integers between blanks, or joined by a comma as trace prints them; a line that does not, or that is longer than %1 bytes, is reported on standard error by its number and makes the exit status 1, and the other lines go on.</source>
+        <translation>solve gibt die drei Winkel aus, die das Fenster für ein Ziel auflistet - Glied 1, Glied 2 und ihre Differenz, in Grad -, durch Tabulatoren getrennt, mit &apos;.&apos; als Dezimaltrennzeichen; ein Ziel, das nicht echt zwischen 30 und 170 von der Schulter entfernt liegt, ergibt &quot;unreachable&quot; und bei einem einzelnen Ziel den Rückgabewert 1. Von der Standardeingabe enthält jede Zeile zwei ganze Zahlen zwischen Leerraum oder durch ein Komma verbunden, wie trace sie ausgibt; eine Zeile, die das nicht tut oder länger als %1 Bytes ist, wird mit ihrer Nummer auf der Standardfehlerausgabe gemeldet und setzt den Rückgabewert auf 1, die übrigen Zeilen gehen weiter.</translation>
+    </message>
+</context>
+<context>
+    <name>twolink::TFileActions</name>
+    <message>
+        <source>Save &amp;Picture…</source>
+        <translation>&amp;Bild speichern …</translation>
+    </message>
+    <message>
+        <source>Save Picture</source>
+        <translation>Bild speichern</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>PNG-Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>&amp;Save Point Log…</source>
+        <translation>Punktprotokoll &amp;speichern …</translation>
+    </message>
+    <message>
+        <source>Save Point Log</source>
+        <translation>Punktprotokoll speichern</translation>
+    </message>
+    <message>
+        <source>Point logs (*.txt *.csv);;All files (*)</source>
+        <translation>Punktprotokolle (*.txt *.csv);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Open Point Log…</source>
+        <translation>Punktprotokoll ö&amp;ffnen …</translation>
+    </message>
+    <message>
+        <source>Open Point Log</source>
+        <translation>Punktprotokoll öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Follow Point Log</source>
+        <translation>Punktprotokoll &amp;nachfahren</translation>
+    </message>
+    <message>
+        <source>The picture was not saved. %1</source>
+        <translation>Das Bild wurde nicht gespeichert. %1</translation>
+    </message>
+    <message>
+        <source>The point log was not saved. %1</source>
+        <translation>Das Punktprotokoll wurde nicht gespeichert. %1</translation>
+    </message>
+    <message>
+        <source>%1 The point log is unchanged.</source>
+        <translation>%1 Das Punktprotokoll ist unverändert.</translation>
+    </message>
+</context>
+<context>
+    <name>twolink::THelp</name>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;About twolink</source>
+        <translation>&amp;Über twolink</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>Über &amp;Qt</translation>
+    </message>
+    <message>
+        <source>twolink Help</source>
+        <translation>twolink-Hilfe</translation>
+    </message>
+    <message>
+        <source>About twolink</source>
+        <translation>Über twolink</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;A press&lt;/h3&gt;&lt;p&gt;Press in the drawing area and the arm reaches for that point: the target ray is drawn dotted green from the shoulder (where the dotted axes cross), link 2 red, link 1 blue, and one line is added to each of the three angle panels. Link 1 is 100 pixels long, link 2 is 70: a point is within reach when it lies more than 30 and less than 170 pixels from the shoulder, between the blue and the green circle. A press anywhere else does nothing.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Ein Druck&lt;/h3&gt;&lt;p&gt;Drücken Sie in die Zeichenfläche, und der Arm greift nach diesem Punkt: Der Zielstrahl wird grün gepunktet von der Schulter aus gezeichnet (wo sich die gepunkteten Achsen kreuzen), Glied 2 rot, Glied 1 blau, und jedes der drei Winkelfelder erhält eine Zeile. Glied 1 ist 100 Pixel lang, Glied 2 ist 70: Ein Punkt ist erreichbar, wenn er mehr als 30 und weniger als 170 Pixel von der Schulter entfernt liegt, zwischen dem blauen und dem grünen Kreis. Ein Druck anderswohin bewirkt nichts.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Drawing a path&lt;/h3&gt;&lt;p&gt;Hold Ctrl and drag with the left button: a lime line follows the pointer, and the point log lists its pixels. &lt;b&gt;Button2&lt;/b&gt; traces that line in red and lets the arm follow it, one point every half second. &lt;b&gt;Button3&lt;/b&gt; does the same for a built-in arc, &lt;b&gt;Button4&lt;/b&gt; draws an animated circle, and &lt;b&gt;Clear&lt;/b&gt; wipes the drawing and empties the panels. After a path the title shows how many lines the two link panels and the point log hold.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Einen Pfad zeichnen&lt;/h3&gt;&lt;p&gt;Halten Sie Strg und ziehen Sie mit der linken Maustaste: Eine hellgrüne Linie folgt dem Zeiger, und das Punktprotokoll listet ihre Pixel auf. &lt;b&gt;Button2&lt;/b&gt; zeichnet diese Linie rot nach und lässt den Arm ihr folgen, einen Punkt je halbe Sekunde. &lt;b&gt;Button3&lt;/b&gt; tut dasselbe für einen eingebauten Bogen, &lt;b&gt;Button4&lt;/b&gt; zeichnet einen animierten Kreis, und &lt;b&gt;Clear&lt;/b&gt; löscht die Zeichnung und leert die Felder. Nach einem Pfad zeigt der Fenstertitel, wie viele Zeilen die beiden Gliederfelder und das Punktprotokoll enthalten.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Keys&lt;/h3&gt;&lt;table cellspacing=&quot;4&quot;&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;this help&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O&lt;/td&gt;&lt;td&gt;open a point log (one &lt;tt&gt;x,y&lt;/tt&gt; pixel a line)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+S&lt;/td&gt;&lt;td&gt;save the point log&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+R&lt;/td&gt;&lt;td&gt;let the arm follow the point log as it stands&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+Shift+S&lt;/td&gt;&lt;td&gt;save the drawing as a PNG picture&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Tab, Shift+Tab&lt;/td&gt;&lt;td&gt;move between the buttons and the panels&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Space, Return&lt;/td&gt;&lt;td&gt;press the focused button&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The panels take the usual editing keys (Ctrl+C, Ctrl+A, Ctrl+Z, …); their context menu has the editing commands, this help and the About boxes, and the point log&apos;s also the file commands. While the arm follows a path, whatever you press waits until it is done.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Tasten&lt;/h3&gt;&lt;table cellspacing=&quot;4&quot;&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;diese Hilfe&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Strg+O&lt;/td&gt;&lt;td&gt;ein Punktprotokoll öffnen (ein Pixel &lt;tt&gt;x,y&lt;/tt&gt; je Zeile)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Strg+S&lt;/td&gt;&lt;td&gt;das Punktprotokoll speichern&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Strg+R&lt;/td&gt;&lt;td&gt;den Arm dem Punktprotokoll folgen lassen, wie es gerade ist&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Strg+Umschalt+S&lt;/td&gt;&lt;td&gt;die Zeichnung als PNG-Bild speichern&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Tab, Umschalt+Tab&lt;/td&gt;&lt;td&gt;zwischen den Schaltflächen und den Feldern wechseln&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Leertaste, Eingabe&lt;/td&gt;&lt;td&gt;die Schaltfläche mit dem Fokus drücken&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;Die Felder kennen die üblichen Bearbeitungstasten (Strg+C, Strg+A, Strg+Z, …); ihr Kontextmenü enthält die Bearbeitungsbefehle, diese Hilfe und die Info-Fenster, das des Punktprotokolls auch die Dateibefehle. Solange der Arm einem Pfad folgt, wartet alles, was Sie drücken, bis er fertig ist.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;The panels, from the left&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;the direction of link 1, from the shoulder to the elbow;&lt;/li&gt;&lt;li&gt;the direction of link 2, from the elbow to the tip;&lt;/li&gt;&lt;li&gt;the first minus the second, brought into 0 to 360;&lt;/li&gt;&lt;li&gt;the point log: the pixels of the last path, &lt;tt&gt;x,y&lt;/tt&gt; with y counted downwards from the drawing area&apos;s top.&lt;/li&gt;&lt;/ol&gt;</source>
+        <translation>&lt;h3&gt;Die Felder, von links&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;die Richtung von Glied 1, von der Schulter zum Ellbogen;&lt;/li&gt;&lt;li&gt;die Richtung von Glied 2, vom Ellbogen zur Spitze;&lt;/li&gt;&lt;li&gt;die erste minus die zweite, in den Bereich 0 bis 360 gebracht;&lt;/li&gt;&lt;li&gt;das Punktprotokoll: die Pixel des letzten Pfads, &lt;tt&gt;x,y&lt;/tt&gt;, y vom oberen Rand der Zeichenfläche nach unten gezählt.&lt;/li&gt;&lt;/ol&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;How the angles are measured&lt;/h3&gt;&lt;p&gt;In degrees, from 0 up to 360: 0° points to the right, along the dotted horizontal axis, and the angle grows counter-clockwise, so 90° points straight up, 180° to the left and 270° straight down. The elbow is first rounded to the nearest pixel, and both directions are measured on it, so that they match the lines drawn. Degrees are reckoned with 3.14159265 for π, so a link pointing straight up reads 90.0000001028…, not 90.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Wie die Winkel gemessen werden&lt;/h3&gt;&lt;p&gt;In Grad, von 0 bis unter 360: 0° zeigt nach rechts, entlang der gepunkteten waagerechten Achse, und der Winkel wächst gegen den Uhrzeigersinn, also zeigt 90° senkrecht nach oben, 180° nach links und 270° senkrecht nach unten. Der Ellbogen wird zuerst auf das nächste Pixel gerundet, und beide Richtungen werden an ihm gemessen, damit sie zu den gezeichneten Linien passen. Die Grad werden mit 3,14159265 für π gerechnet, daher zeigt ein senkrecht nach oben weisendes Glied 90,0000001028… an, nicht 90.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Which elbow&lt;/h3&gt;&lt;p&gt;Two elbow positions put the tip on the target, mirror images of each other across the line from the shoulder to the target. The arm always takes the one on the counter-clockwise side of that line, seen from the shoulder: above it for a target to the right of the shoulder, below it for one to the left, to the left of the shoulder for a target straight above it and to the right for one straight below. So the arm always bends clockwise at the elbow, and the third panel reads between 0 and 180.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Welcher Ellbogen&lt;/h3&gt;&lt;p&gt;Zwei Stellungen des Ellbogens bringen die Spitze aufs Ziel, Spiegelbilder voneinander an der Geraden von der Schulter zum Ziel. Der Arm nimmt immer die auf der Seite gegen den Uhrzeigersinn, von der Schulter aus gesehen: oberhalb der Geraden für ein Ziel rechts der Schulter, unterhalb für eines links davon, links der Schulter für ein Ziel genau darüber und rechts für eines genau darunter. Daher knickt der Arm am Ellbogen immer im Uhrzeigersinn ab, und das dritte Feld zeigt einen Wert zwischen 0 und 180.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;twolink %1&lt;/h3&gt;&lt;p&gt;A two-link planar robot arm, moved with the mouse.&lt;/p&gt;&lt;p&gt;Copyright © 2026 the twolink developers. twolink is free software under the MIT licence: you may use, copy, change and pass it on, provided the copyright and licence notice go with it. It comes without any warranty.&lt;/p&gt;&lt;p&gt;The window&apos;s font, DejaVu Sans Condensed, is built into the program. Its glyphs are Copyright © 2003 Bitstream, Inc., under the Bitstream Vera licence, which lets the font be passed on with software; the DejaVu changes are in the public domain.&lt;/p&gt;&lt;p&gt;Built with Qt %2, running on Qt %3.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;twolink %1&lt;/h3&gt;&lt;p&gt;Ein ebener Roboterarm aus zwei Gliedern, mit der Maus bewegt.&lt;/p&gt;&lt;p&gt;Copyright © 2026 die twolink-Entwickler. twolink ist freie Software unter der MIT-Lizenz: Sie dürfen es benutzen, kopieren, ändern und weitergeben, sofern der Copyright- und Lizenzhinweis mitgegeben wird. Es wird ohne jede Gewährleistung geliefert.&lt;/p&gt;&lt;p&gt;Die Schrift des Fensters, DejaVu Sans Condensed, ist in das Programm eingebaut. Ihre Glyphen sind Copyright © 2003 Bitstream, Inc., unter der Bitstream-Vera-Lizenz, die erlaubt, die Schrift mit Software weiterzugeben; die Änderungen von DejaVu sind gemeinfrei.&lt;/p&gt;&lt;p&gt;Erstellt mit Qt %2, läuft auf Qt %3.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>twolink::TMemo</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Ausschneiden</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Einf&amp;ügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+</context>
+</TS>
