@@ -2,15 +2,8 @@
 
 #include "core/DoubleWord.h"
 
-#include <bit>
 #include <cassert>
-#include <cfloat>
 #include <cmath>
-#include <cstring>
-
-#if defined(TWOLINK_HAVE_QUADMATH) && LDBL_MANT_DIG != 113
-#include <quadmath.h>
-#endif
 
 namespace twolink {
 
@@ -29,37 +22,6 @@ long double SoftExtended::ToLongDouble() const noexcept
 }
 
 namespace detail {
-
-std::optional<SoftExtended> RoundedQuad(std::uint64_t high, std::uint64_t low) noexcept
-{
-    const bool negative = (high >> 63) != 0;
-    const int biased = static_cast<int>((high >> 48) & 0x7FFF);
-    if (biased == 0x7FFF)
-        return std::nullopt;
-    if (biased == 0) {
-        if ((high << 16) == 0 && low == 0)
-            return negative ? -SoftExtended(0) : SoftExtended(0);
-        return std::nullopt;
-    }
-    // 1.f with 112 fraction bits: the leading 64 bits, then the 49 that are rounded away.
-    std::uint64_t leading
-        = std::uint64_t(1) << 63 | (high & ((std::uint64_t(1) << 48) - 1)) << 15 | low >> 49;
-    const std::uint64_t rest = low & ((std::uint64_t(1) << 49) - 1);
-    constexpr std::uint64_t half = std::uint64_t(1) << 48;
-    constexpr std::uint64_t doubt = std::uint64_t(1) << 12;
-    if (rest > half - doubt && rest < half + doubt)
-        return std::nullopt;
-    int exponent = biased - 16383 - 63;
-    if (rest > half) {
-        if (leading == ~std::uint64_t(0)) {
-            leading = std::uint64_t(1) << 63;
-            ++exponent;
-        } else {
-            ++leading;
-        }
-    }
-    return SoftExtended::FromBits(negative, leading, exponent);
-}
 
 std::optional<SoftExtended> RoundedDoubleWord(double hi, double lo) noexcept
 {
@@ -116,111 +78,51 @@ std::optional<doubleword::TDoubleWord> DoubleWord(const SoftExtended& x)
     return doubleword::FromSignificand(bits.negative, bits.significand, bits.exponent);
 }
 
-#if LDBL_MANT_DIG == 113
-#define TWOLINK_QUAD_FUNCTIONS 1
-using TQuad = long double;
-TQuad QuadAtan2(TQuad y, TQuad x)
-{
-    return std::atan2(y, x);
-}
-TQuad QuadSin(TQuad x)
-{
-    return std::sin(x);
-}
-TQuad QuadCos(TQuad x)
-{
-    return std::cos(x);
-}
-TQuad QuadScaled(TQuad x, int exponent)
-{
-    return std::ldexp(x, exponent);
-}
-#elif defined(TWOLINK_HAVE_QUADMATH)
-#define TWOLINK_QUAD_FUNCTIONS 1
-using TQuad = __float128;
-TQuad QuadAtan2(TQuad y, TQuad x)
-{
-    return atan2q(y, x);
-}
-TQuad QuadSin(TQuad x)
-{
-    return sinq(x);
-}
-TQuad QuadCos(TQuad x)
-{
-    return cosq(x);
-}
-TQuad QuadScaled(TQuad x, int exponent)
-{
-    return ldexpq(x, exponent);
-}
-#endif
-
-#ifdef TWOLINK_QUAD_FUNCTIONS
-static_assert(sizeof(TQuad) == 16 && std::endian::native == std::endian::little);
-
-// Exact: 64 significand bits fit in 113. ASSUMPTION: x is finite.
-TQuad Quad(const SoftExtended& x)
-{
-    const SoftExtended::TBits bits = x.Bits();
-    const TQuad magnitude = QuadScaled(static_cast<TQuad>(bits.significand), bits.exponent);
-    return bits.negative ? -magnitude : magnitude;
-}
-
-// The functions' binary128 results are within a few units of the last place (glibc's and
-// libquadmath's measured bounds are 1 to 3), far inside RoundedQuad's 2^12.
-std::optional<SoftExtended> Rounded(TQuad q)
-{
-    std::uint64_t words[2];
-    std::memcpy(words, &q, sizeof words);
-    return detail::RoundedQuad(words[1], words[0]);
-}
-
-// Far from both ends of binary128's exponent range, where the conversion could not be exact.
-bool QuadRange(const SoftExtended& x)
-{
-    const int exponent = x.Bits().exponent;
-    return x.IsFinite() && exponent > -16000 && exponent < 16000;
-}
-#endif
-
 } // namespace
 
 SoftExtended Atan2(const SoftExtended& y, const SoftExtended& x) noexcept
 {
-    // Double words are the fastest way there (the arm takes two angles a move); the quad library
-    // and then MPFR answer what they leave in doubt.
+    // Double words are the fastest way there (the arm takes two angles a move); MPFR answers what
+    // they leave in doubt.
     if (const auto wy = DoubleWord(y))
         if (const auto wx = DoubleWord(x)) {
             const doubleword::TDoubleWord angle = doubleword::Atan2(*wy, *wx);
             if (const std::optional<SoftExtended> result = detail::RoundedDoubleWord(angle.Hi, angle.Lo))
                 return *result;
         }
-#ifdef TWOLINK_QUAD_FUNCTIONS
-    if (QuadRange(y) && QuadRange(x))
-        if (const std::optional<SoftExtended> result = Rounded(QuadAtan2(Quad(y), Quad(x))))
-            return *result;
-#endif
     return SoftExtended::Compute<mpfr_atan2>(y, x);
 }
 
+namespace {
+
+// sin or cos in double words, where they reach and their rounding is not in doubt.
+std::optional<SoftExtended> SineOrCosine(const SoftExtended& x, bool sine)
+{
+    if (const auto word = DoubleWord(x))
+        if (const auto both = doubleword::SinCos(*word)) {
+            const doubleword::TDoubleWord w = sine ? both->Sin : both->Cos;
+            // A low word below 2^-40 units of the last place (sin and cos of whole multiples of
+            // 90 degrees) leaves the high one, which has 64 bits to spare, as the rounding.
+            if (std::fabs(w.Lo) <= std::ldexp(std::fabs(w.Hi), -104))
+                return SoftExtended(w.Hi);
+            return detail::RoundedDoubleWord(w.Hi, w.Lo);
+        }
+    return std::nullopt;
+}
+
+} // namespace
+
 SoftExtended Sin(const SoftExtended& x) noexcept
 {
-#ifdef TWOLINK_QUAD_FUNCTIONS
-    if (QuadRange(x))
-        if (const std::optional<SoftExtended> result = Rounded(QuadSin(Quad(x))))
-            return *result;
-#endif
+    if (const std::optional<SoftExtended> result = SineOrCosine(x, true))
+        return *result;
     return SoftExtended::Compute<mpfr_sin>(x);
 }
 
 SoftExtended Cos(const SoftExtended& x) noexcept
 {
-#ifdef TWOLINK_QUAD_FUNCTIONS
-    if (QuadRange(x))
-        if (const std::optional<SoftExtended> result = Rounded(QuadCos(Quad(x))))
-            return *result;
-#endif
+    if (const std::optional<SoftExtended> result = SineOrCosine(x, false))
+        return *result;
     return SoftExtended::Compute<mpfr_cos>(x);
 }
 

@@ -17,6 +17,13 @@ case "${1:-build}" in
     packages+=(bash-completion)
     # The core's checks also run on AArch64, cross-built and under user-mode emulation.
     packages+=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64)
+    # ---- Cross suites (scripts/cross.sh): i686, armhf, ppc64el and s390x under qemu-user, MinGW
+    # under Wine. Their MPFR and GMP are downloaded into each build's own sysroot, not installed,
+    # so apt only has to know those architectures (below).
+    packages+=(g++-i686-linux-gnu g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu
+      g++-s390x-linux-gnu g++-mingw-w64-x86-64-win32 wine64)
+    download_archs=(i386 armhf ppc64el s390x)
+    # ---- end of the cross suites
     ;;
   bench) packages+=(libbenchmark-dev) ;;
 esac
@@ -25,11 +32,21 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# ---- Cross suites: architectures apt must know to download their packages.
+unknown_archs=()
+for arch in ${download_archs[@]+"${download_archs[@]}"}; do
+  dpkg --print-foreign-architectures | grep -qx "$arch" || unknown_archs+=("$arch")
+done
+# ---- end of the cross suites
+[ ${#missing[@]} -eq 0 ] && [ ${#unknown_archs[@]} -eq 0 ] && exit 0
 
 log="$(cd "$(dirname "$0")/.." && pwd)/build/deps.log"
 mkdir -p "$(dirname "$log")"
-echo "Installing Debian packages: ${missing[*]} (log: ${log#"$PWD"/})"
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing Debian packages: ${missing[*]} (log: ${log#"$PWD"/})"
+else
+  echo "Adding dpkg architectures: ${unknown_archs[*]} (log: ${log#"$PWD"/})"
+fi
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
@@ -44,7 +61,13 @@ install() {
       "${sudo[@]}" dpkg --add-architecture "$arch"
     fi
   done
+  # ---- Cross suites
+  for arch in ${unknown_archs[@]+"${unknown_archs[@]}"}; do
+    "${sudo[@]}" dpkg --add-architecture "$arch"
+  done
+  # ---- end of the cross suites
   "${sudo[@]}" apt-get update
+  [ ${#missing[@]} -eq 0 ] && return 0
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 if ! install >"$log" 2>&1; then

@@ -32,6 +32,13 @@ using namespace twolink;
 using TBits = SoftExtended::TBits;
 
 constexpr bool HaveX87 = LDBL_MANT_DIG == 64;
+// A cross build runs under an emulator, many times slower: there the loops that run longer with
+// x87 keep their portable length (the native x86-64 build runs them in full).
+#ifdef TWOLINK_EMULATED
+constexpr bool Emulated = true;
+#else
+constexpr bool Emulated = false;
+#endif
 bool printDigests = false;
 
 // Raw 64-bit draws only: std::mt19937_64 is the same sequence everywhere, the distributions are
@@ -83,36 +90,52 @@ TBits BitsOf(long double x)
     return { std::signbit(x), static_cast<std::uint64_t>(std::ldexp(fraction, 64)), exponent - 64 };
 }
 
-SoftExtended Soft(long double x)
+// An operand in both types, made from its bits or from an integer, never through long double: where
+// long double is narrower (32-bit ARM), the soft operand still has all 64 bits. Native is the
+// same value where long double is the x87 format, and only compared with there.
+struct TValue
 {
-    return SoftExtended::FromLongDouble(x);
-}
+    TValue(long long n)
+        : Soft(n)
+        , Native(static_cast<long double>(n))
+    {
+    }
+    TValue(bool negative, std::uint64_t significand, int exponent)
+        : Soft(SoftExtended::FromBits(negative, significand, exponent))
+        , Native(std::ldexp(static_cast<long double>(significand), exponent) * (negative ? -1 : 1))
+    {
+    }
+    explicit TValue(const SoftExtended& x)
+        : Soft(x)
+        , Native(x.ToLongDouble())
+    {
+    }
+    TValue Magnitude() const { return Soft < 0 ? TValue(-Soft) : *this; }
+    SoftExtended Soft;
+    long double Native;
+};
 
 // The operands of a comparison, written out only when it fails.
 struct TArgs
 {
-    TArgs(long double a)
-        : values { a }
-        , count(1)
+    template <typename... V> TArgs(const V&... v)
+        : values { Of(v)... }
+        , count(sizeof...(V))
     {
     }
-    TArgs(long double a, long double b, int n = 2)
-        : values { a, b, static_cast<long double>(n) }
-        , count(n == 2 ? 2 : 3)
-    {
-    }
-    std::array<long double, 3> values;
+    static SoftExtended Of(const TValue& v) { return v.Soft; }
+    static SoftExtended Of(const SoftExtended& v) { return v; }
+    static SoftExtended Of(double v) { return SoftExtended(v); }
+    template <std::integral I> static SoftExtended Of(I v) { return SoftExtended(v); }
+    std::array<SoftExtended, 3> values;
     int count;
 };
 
 std::string Text(const TArgs& args)
 {
     std::string s;
-    for (int i = 0; i < args.count; ++i) {
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "%s%.21Lg", i ? ", " : "", args.values[static_cast<std::size_t>(i)]);
-        s += buf;
-    }
+    for (int i = 0; i < args.count; ++i)
+        s += (i ? ", " : "") + Text(args.values[static_cast<std::size_t>(i)].Bits());
     return s;
 }
 
@@ -130,7 +153,7 @@ public:
     bool Continue(long long i, long long full, long long portable)
     {
         hashing_ = i < portable;
-        const bool more = i < (HaveX87 ? full : portable);
+        const bool more = i < (HaveX87 && !Emulated ? full : portable);
         if (!more)
             hashing_ = true;
         return more;
@@ -166,7 +189,6 @@ public:
             std::printf("  FAIL %s: %s\n", name_, message.c_str());
     }
     void Count() { ++comparisons_; }
-    void CountInexact() { ++inexact_; }
 
     // The soft result is hashed; where the native type is the x87 format it must agree bit for bit.
     void Same(const char* what, const SoftExtended& soft, long double native, const TArgs& operands)
@@ -215,8 +237,6 @@ public:
         }
         std::printf("%s %s: %lld comparisons%s, %lld mismatches", failures_ ? "FAIL" : "PASS", name_,
             comparisons_, HaveX87 ? "" : " (none with x87 here: long double is not that format)", failures_);
-        if (inexact_ != 0)
-            std::printf(" (%lld results one unit from the C library's)", inexact_);
         std::printf("\n");
         return failures_ == 0;
     }
@@ -226,17 +246,18 @@ private:
     std::uint64_t digest_ = 0xCBF29CE484222325u;
     long long comparisons_ = 0;
     long long failures_ = 0;
-    long long inexact_ = 0;
     bool hashing_ = true;
 };
 
 // + - * / of two operands and the square root of the first one's magnitude, with the decimal
 // digits of each result, and the results rounded to integers where they fit.
-void Arithmetic(TCheck& check, long double a, long double b)
+void Arithmetic(TCheck& check, const TValue& va, const TValue& vb)
 {
-    const SoftExtended sa = Soft(a);
-    const SoftExtended sb = Soft(b);
-    const TArgs operands(a, b);
+    const SoftExtended& sa = va.Soft;
+    const SoftExtended& sb = vb.Soft;
+    const long double a = va.Native;
+    const long double b = vb.Native;
+    const TArgs operands(sa, sb);
     const SoftExtended sum = sa + sb;
     check.Same("+", sum, a + b, operands);
     check.Same("-", sa - sb, a - b, operands);
@@ -297,7 +318,7 @@ bool WideIntegers()
         if (random.Coin())
             wide = -wide;
         const long long other = random.Int(-(1LL << 40), 1LL << 40);
-        Arithmetic(check, static_cast<long double>(wide), static_cast<long double>(other));
+        Arithmetic(check, wide, other);
         check.Same("long long", SoftExtended(wide), static_cast<long double>(wide), TArgs(wide));
         check.Same(
             "long long *", SoftExtended(wide) * other, static_cast<long double>(wide) * other, TArgs(wide));
@@ -328,20 +349,19 @@ bool LineProducts()
     return check.Finish(0xcc5e20a2d905f802u);
 }
 
-long double RandomRegular(TRandom& random, int minExponent, int maxExponent)
+TValue RandomRegular(TRandom& random, int minExponent, int maxExponent)
 {
     const std::uint64_t significand = random.Bits() | (std::uint64_t(1) << 63);
-    const long double x = std::ldexp(
-        static_cast<long double>(significand), static_cast<int>(random.Int(minExponent, maxExponent)) - 63);
-    return random.Coin() ? -x : x;
+    const int exponent = static_cast<int>(random.Int(minExponent, maxExponent)) - 63;
+    return TValue(random.Coin(), significand, exponent);
 }
 
 // a scaled by a small power of two, plus a little: formed in soft arithmetic so that it is the
 // same on every processor.
-long double NearlyEqual(TRandom& random, long double a)
+TValue NearlyEqual(TRandom& random, const TValue& a)
 {
-    const SoftExtended scaled = Soft(std::ldexp(a, static_cast<int>(random.Int(-2, 2))));
-    return (scaled + Soft(RandomRegular(random, -130, -64))).ToLongDouble();
+    const SoftExtended scaled = a.Soft * SoftExtended::FromBits(false, 1, static_cast<int>(random.Int(-2, 2)));
+    return TValue(scaled + RandomRegular(random, -130, -64).Soft);
 }
 
 bool RandomSignificands()
@@ -349,10 +369,10 @@ bool RandomSignificands()
     TCheck check("random 64-bit significands");
     TRandom random(4);
     for (long long i = 0; check.Continue(i, 200000, 20000); ++i) {
-        const long double a = RandomRegular(random, -70, 70);
+        const TValue a = RandomRegular(random, -70, 70);
         // Close exponents too, where subtraction cancels; formed in soft arithmetic so that the
         // operands are the same on every processor.
-        const long double b = random.Coin() ? RandomRegular(random, -70, 70) : NearlyEqual(random, a);
+        const TValue b = random.Coin() ? RandomRegular(random, -70, 70) : NearlyEqual(random, a);
         Arithmetic(check, a, b);
     }
     return check.Finish(0x1a9fa31c67e434fcu);
@@ -365,11 +385,15 @@ bool Ties()
     TCheck check("sums and products at and beside ties");
     TRandom random(5);
     for (long long i = 0; check.Continue(i, 200000, 20000); ++i) {
-        const long double a = RandomRegular(random, 0, 0);
-        const int exponent = std::ilogb(a);
-        const long double half = std::ldexp(1.0L, exponent - 64);
-        const long double nudge = std::ldexp(static_cast<long double>(random.Int(-3, 3)), exponent - 64 - 63);
-        Arithmetic(check, a, (random.Coin() ? half : -half) + nudge);
+        const TValue a = RandomRegular(random, 0, 0);
+        const int exponent = a.Soft.Bits().exponent + 63;
+        const TValue half(false, 1, exponent - 64);
+        const long long steps = random.Int(-3, 3);
+        const TValue unit(false, 1, exponent - 64 - 63);
+        const bool up = random.Coin();
+        TValue b((up ? half.Soft : -half.Soft) + steps * unit.Soft);
+        b.Native = (up ? half.Native : -half.Native) + steps * unit.Native;
+        Arithmetic(check, a, b);
 
         const auto odd
             = [&random] { return static_cast<long long>((random.Bits() >> 31) | 1 | (1ULL << 32)); };
@@ -393,8 +417,8 @@ bool SquareRoots()
         const long long n = random.Int(1, 1LL << 31);
         for (long long m : { n * n - 1, n * n, n * n + 1 })
             check.Same("Sqrt", Sqrt(SoftExtended(m)), native::Sqrt(static_cast<long double>(m)), TArgs(m));
-        const long double x = std::fabs(RandomRegular(random, -100, 100));
-        check.Same("Sqrt", Sqrt(Soft(x)), native::Sqrt(x), TArgs(x));
+        const TValue x = RandomRegular(random, -100, 100).Magnitude();
+        check.Same("Sqrt", Sqrt(x.Soft), native::Sqrt(x.Native), TArgs(x));
     }
     return check.Finish(0xfcf7bf3ff475f5e7u);
 }
@@ -416,13 +440,6 @@ bool SolverFormulas()
             check.SameInt("RoundToEven", RoundToEven(soft[8]), native::RoundToEven(native[8]), TArgs(a, b));
         }
     return check.Finish(0x34c9e4071b9fd6fdu);
-}
-
-long double Ulp(long double x)
-{
-    if (x == 0)
-        return 0;
-    return std::ldexp(1.0L, std::ilogb(x) - 63);
 }
 
 // MPFR's own results at 64 bits, which the soft type's quick binary128 path must give too.
@@ -482,8 +499,8 @@ SoftExtended MpfrCos(const SoftExtended& x)
     return TMpfr::Soft(a.get());
 }
 
-// The soft result is MPFR's (on every processor), and within one unit of the C library's x87
-// result, which may be one unit off.
+// The soft result is MPFR's (on every processor), and so is the native one where there is x87:
+// both are correctly rounded.
 void Near(TCheck& check, const char* what, const SoftExtended& soft, const SoftExtended& mpfr,
     long double native, const TArgs& operands)
 {
@@ -495,17 +512,14 @@ void Near(TCheck& check, const char* what, const SoftExtended& soft, const SoftE
     if (!HaveX87)
         return;
     check.Count();
-    const long double s = soft.ToLongDouble();
-    if (s != native)
-        check.CountInexact();
-    if (std::fabs(s - native) > Ulp(native))
-        check.Fail(std::string(what) + "(" + Text(operands) + "): soft " + Text(soft.Bits()) + ", C library "
-            + Text(BitsOf(native)));
+    if (!(BitsOf(native) == mpfr.Bits()))
+        check.Fail(std::string(what) + "(" + Text(operands) + "): native " + Text(BitsOf(native)) + ", MPFR "
+            + Text(mpfr.Bits()));
 }
 
 bool ArcTangents()
 {
-    TCheck check("atan2 within one unit");
+    TCheck check("atan2 correctly rounded");
     for (int y = -100; y <= 100; ++y)
         for (int x = -100; x <= 100; ++x)
             if (x != 0 || y != 0)
@@ -513,9 +527,9 @@ bool ArcTangents()
                     MpfrAtan2(SoftExtended(y), SoftExtended(x)), native::Atan2(y, x), TArgs(y, x));
     TRandom random(7);
     for (long long i = 0; check.Continue(i, 100000, 5000); ++i) {
-        const long double y = RandomRegular(random, -20, 40);
-        const long double x = RandomRegular(random, -20, 40);
-        Near(check, "Atan2", Atan2(Soft(y), Soft(x)), MpfrAtan2(Soft(y), Soft(x)), native::Atan2(y, x),
+        const TValue y = RandomRegular(random, -20, 40);
+        const TValue x = RandomRegular(random, -20, 40);
+        Near(check, "Atan2", Atan2(y.Soft, x.Soft), MpfrAtan2(y.Soft, x.Soft), native::Atan2(y.Native, x.Native),
             TArgs(y, x));
     }
     return check.Finish(0xbfc622e9d9b1ef35u);
@@ -524,7 +538,7 @@ bool ArcTangents()
 // The arc tracer's angles a * pi / 180 for whole degrees, and random arguments.
 bool SinesAndCosines()
 {
-    TCheck check("sin and cos within one unit");
+    TCheck check("sin and cos correctly rounded");
     const SoftExtended softPi = SoftExtendedPi();
     const long double nativePi = native::ExtendedPi();
     TRandom random(8);
@@ -543,9 +557,9 @@ bool SinesAndCosines()
     // Each seeded loop draws from its own generator: the loops run longer where there is x87.
     TRandom arguments(12);
     for (long long i = 0; check.Continue(i, 50000, 5000); ++i) {
-        const long double x = RandomRegular(arguments, -30, 10);
-        Near(check, "Sin", Sin(Soft(x)), MpfrSin(Soft(x)), native::Sin(x), TArgs(x));
-        Near(check, "Cos", Cos(Soft(x)), MpfrCos(Soft(x)), native::Cos(x), TArgs(x));
+        const TValue x = RandomRegular(arguments, -30, 10);
+        Near(check, "Sin", Sin(x.Soft), MpfrSin(x.Soft), native::Sin(x.Native), TArgs(x));
+        Near(check, "Cos", Cos(x.Soft), MpfrCos(x.Soft), native::Cos(x.Native), TArgs(x));
     }
     return check.Finish(0x46a4d7f2b2e6ae69u);
 }
@@ -570,8 +584,7 @@ bool DecimalTies()
             m = m / 10 * 10 + 5;
         else
             m |= 1;
-        const long double tie = std::ldexp(static_cast<long double>(m) * (random.Coin() ? 1 : -1), -k);
-        const SoftExtended exact = Soft(tie);
+        const SoftExtended exact = SoftExtended::FromBits(!random.Coin(), m, -k);
         const SoftExtended unit = SoftExtended::FromBits(false, 1, exact.Bits().exponent);
         for (const SoftExtended& x : { exact - unit, exact, exact + unit })
             check.SameDecimal(x);
@@ -579,8 +592,8 @@ bool DecimalTies()
     // Small and large magnitudes, and the angles' range.
     TRandom magnitudes(13);
     for (long long i = 0; check.Continue(i, 100000, 10000); ++i) {
-        check.SameDecimal(Soft(RandomRegular(magnitudes, -200, 200)));
-        check.SameDecimal(Soft(std::ldexp(RandomRegular(magnitudes, 0, 0), -55)) + 360);
+        check.SameDecimal(RandomRegular(magnitudes, -200, 200).Soft);
+        check.SameDecimal(RandomRegular(magnitudes, 0, 0).Soft * SoftExtended::FromBits(false, 1, -55) + 360);
     }
     return check.Finish(0xf3ba66324cbf2aa0u);
 }
@@ -628,79 +641,6 @@ bool DecimalAgainstMpfr()
     }
     mpfr_clear(value);
     return check.Finish(0xa7be60f130a019f0u);
-}
-
-// The quick path's rounding of binary128 values: MPFR's rounding of the same value wherever it
-// answers, and no answer only within 2^12 units of a midpoint. Values are drawn around midpoints,
-// around representable values, at the top of a binade (where rounding up carries) and anywhere.
-bool QuadRounding()
-{
-    TCheck check("binary128 values rounded to 64 bits");
-    TRandom random(14);
-    mpfr_t exact;
-    mpfr_t rounded;
-    mpfr_init2(exact, 113);
-    mpfr_init2(rounded, 64);
-    mpz_t z;
-    mpz_init(z);
-    constexpr std::uint64_t half = std::uint64_t(1) << 48;
-    constexpr std::uint64_t doubt = std::uint64_t(1) << 12;
-    for (long long i = 0; check.Continue(i, 200000, 50000); ++i) {
-        const bool negative = random.Coin();
-        const std::uint64_t biased = static_cast<std::uint64_t>(random.Int(16383 - 100, 16383 + 100));
-        std::uint64_t fraction48 = random.Bits() >> 16;
-        std::uint64_t rest = random.Bits() >> 15;
-        switch (i % 4) {
-        case 0:
-            rest = half
-                + static_cast<std::uint64_t>(random.Int(-2 * static_cast<long long>(doubt), 2 * doubt));
-            break;
-        case 1:
-            rest = random.Bits() >> (64 - 14);
-            break;
-        case 2:
-            fraction48 = (std::uint64_t(1) << 48) - 1;
-            rest = (random.Bits() >> 15) | (std::uint64_t(0x7FFF) << 49);
-            break;
-        }
-        const std::uint64_t high = std::uint64_t(negative) << 63 | biased << 48 | fraction48;
-        const std::uint64_t low = (random.Bits() << 49) | (rest & ((std::uint64_t(1) << 49) - 1));
-        const std::uint64_t restBits = low & ((std::uint64_t(1) << 49) - 1);
-        const std::optional<SoftExtended> result = detail::RoundedQuad(high, low);
-        const bool inDoubt = restBits > half - doubt && restBits < half + doubt;
-        check.Hash(result ? result->Bits().significand : 0);
-        if (inDoubt != !result) {
-            check.Fail("RoundedQuad answers " + std::string(result ? "inside" : "outside") + " the doubt");
-            continue;
-        }
-        if (!result)
-            continue;
-        // The exact value: (2^112 + fraction) * 2^(biased - 16383 - 112).
-        const std::uint64_t words[2]
-            = { low, (high & ((std::uint64_t(1) << 48) - 1)) | std::uint64_t(1) << 48 };
-        mpz_import(z, 2, -1, sizeof words[0], 0, 0, words);
-        mpfr_set_z_2exp(exact, z, static_cast<mpfr_exp_t>(biased) - 16383 - 112, MPFR_RNDN);
-        if (negative)
-            mpfr_neg(exact, exact, MPFR_RNDN);
-        mpfr_set(rounded, exact, MPFR_RNDN);
-        const SoftExtended expected = TMpfr::Soft(rounded);
-        check.Count();
-        if (!(result->Bits() == expected.Bits()))
-            check.Fail("RoundedQuad(" + std::to_string(high) + ", " + std::to_string(low)
-                + "): " + Text(result->Bits()) + ", MPFR " + Text(expected.Bits()));
-    }
-    mpz_clear(z);
-    mpfr_clear(rounded);
-    mpfr_clear(exact);
-    // Zeros keep their sign; infinities, NaNs and subnormals get no answer.
-    const std::optional<SoftExtended> minusZero = detail::RoundedQuad(std::uint64_t(1) << 63, 0);
-    if (!minusZero || !minusZero->IsNegative() || !(minusZero->Bits().significand == 0))
-        check.Fail("RoundedQuad of -0");
-    for (const std::uint64_t high :
-        { std::uint64_t(0x7FFF) << 48, std::uint64_t(0x7FFF) << 48 | 1, std::uint64_t(1) })
-        if (detail::RoundedQuad(high, 0))
-            check.Fail("RoundedQuad answers for " + std::to_string(high) + ":0");
-    return check.Finish(0x079db10cf908b495u);
 }
 
 // The table Atan2's double words start from, against MPFR; then Atan2 itself, which promises a
@@ -810,6 +750,177 @@ bool DoubleWordArcTangents()
     return check.Finish(0xdc74cfd43dccde88u);
 }
 
+// The sine and cosine tables of the word arithmetic, and where there is x87 its tables in x87
+// words, against MPFR; then sin and cos in words, which promise relative errors below 2^-90
+// (double) and 2^-112 (x87), and atan2 in x87 words (2^-112): the roundings rely on them. The
+// arguments are drawn where the reckoning is tightest: the arc's angles, beside multiples of pi/2
+// (the reduction cancels), beside the tables' midpoints, tiny and large; for atan2 as for double
+// words.
+bool WordSinesAndCosines()
+{
+    using doubleword::TDoubleWord;
+    TCheck check("sin, cos and atan2 in words");
+    mpfr_t exact;
+    mpfr_t a;
+    mpfr_t b;
+    mpfr_inits2(300, exact, a, b, static_cast<mpfr_ptr>(nullptr));
+    const auto entry = [&](const char* table, std::size_t i, long double hi, long double lo, int digits,
+                           int (*function)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), unsigned long denominator) {
+        mpfr_set_ui(exact, static_cast<unsigned long>(i), MPFR_RNDN);
+        mpfr_div_ui(exact, exact, denominator, MPFR_RNDN);
+        function(exact, exact, MPFR_RNDN);
+        mpfr_t part;
+        mpfr_init2(part, digits);
+        mpfr_set(part, exact, MPFR_RNDN);
+        const bool highOk = mpfr_cmp_ld(part, hi) == 0;
+        mpfr_sub(a, exact, part, MPFR_RNDN);
+        mpfr_set(part, a, MPFR_RNDN);
+        const bool lowOk = lo == 0 ? mpfr_zero_p(part) != 0 : mpfr_cmp_ld(part, lo) == 0;
+        mpfr_clear(part);
+        check.Count();
+        if (!highOk || !lowOk)
+            check.Fail(std::string(table) + " entry " + std::to_string(i) + " is not MPFR's");
+    };
+    for (std::size_t i = 0; i < doubleword::SineTable.size(); ++i) {
+        entry("sine", i, doubleword::SineTable[i].Hi, doubleword::SineTable[i].Lo, 53, mpfr_sin, 64);
+        entry("cosine", i, doubleword::CosineTable[i].Hi, doubleword::CosineTable[i].Lo, 53, mpfr_cos, 64);
+    }
+#if LDBL_MANT_DIG == 64
+    for (std::size_t i = 0; i < doubleword::ExtendedSineTable.size(); ++i) {
+        entry("x87 sine", i, doubleword::ExtendedSineTable[i].Hi, doubleword::ExtendedSineTable[i].Lo, 64,
+            mpfr_sin, 64);
+        entry("x87 cosine", i, doubleword::ExtendedCosineTable[i].Hi, doubleword::ExtendedCosineTable[i].Lo, 64,
+            mpfr_cos, 64);
+    }
+    for (std::size_t i = 0; i < doubleword::ExtendedArcTangentTable.size(); ++i)
+        entry("x87 arc tangent", i, doubleword::ExtendedArcTangentTable[i].Hi,
+            doubleword::ExtendedArcTangentTable[i].Lo, 64, mpfr_atan, 128);
+#endif
+    double worst[3] = { 0, 0, 0 }; // double words, x87 words, x87 atan2
+    // |word - exact| / |exact|, where exact is in `exact`.
+    const auto error = [&](long double hi, long double lo) {
+        mpfr_set_ld(a, hi, MPFR_RNDN);
+        mpfr_add_d(a, a, 0, MPFR_RNDN);
+        mpfr_set_ld(b, lo, MPFR_RNDN);
+        mpfr_add(a, a, b, MPFR_RNDN);
+        mpfr_sub(a, a, exact, MPFR_RNDN);
+        mpfr_div(a, a, exact, MPFR_RNDN);
+        return std::fabs(mpfr_get_d(a, MPFR_RNDN));
+    };
+    const auto judge = [&](const char* what, const SoftExtended& x, double e, double bound, double& largest) {
+        largest = std::max(largest, e);
+        if (!(e < bound))
+            check.Fail(std::string(what) + "(" + Text(x.Bits()) + "): relative error " + std::to_string(std::log2(e)));
+    };
+    const auto measure = [&](const SoftExtended& x) {
+        const TBits bits = x.Bits();
+        mpfr_set_uj_2exp(b, bits.significand, bits.exponent, MPFR_RNDN);
+        if (bits.negative)
+            mpfr_neg(b, b, MPFR_RNDN);
+        mpfr_t argument;
+        mpfr_init2(argument, 64);
+        mpfr_set(argument, b, MPFR_RNDN);
+        const auto both = doubleword::SinCos(doubleword::FromSignificand(bits.negative, bits.significand, bits.exponent));
+        check.Count();
+        if (!both) {
+            check.Fail("SinCos in double words gives nothing for " + Text(bits));
+        } else {
+            check.Hash(std::bit_cast<std::uint64_t>(both->Sin.Hi));
+            check.Hash(std::bit_cast<std::uint64_t>(both->Cos.Lo));
+            mpfr_sin(exact, argument, MPFR_RNDN);
+            judge("Sin in double words", x, error(both->Sin.Hi, both->Sin.Lo), 0x1p-90, worst[0]);
+            mpfr_cos(exact, argument, MPFR_RNDN);
+            judge("Cos in double words", x, error(both->Cos.Hi, both->Cos.Lo), 0x1p-90, worst[0]);
+        }
+#if LDBL_MANT_DIG == 64
+        const auto wide = doubleword::SinCos(doubleword::TExtendedWord { x.ToLongDouble(), 0 });
+        if (!wide) {
+            check.Fail("SinCos in x87 words gives nothing for " + Text(bits));
+        } else {
+            mpfr_sin(exact, argument, MPFR_RNDN);
+            judge("Sin in x87 words", x, error(wide->Sin.Hi, wide->Sin.Lo), 0x1p-112, worst[1]);
+            mpfr_cos(exact, argument, MPFR_RNDN);
+            judge("Cos in x87 words", x, error(wide->Cos.Hi, wide->Cos.Lo), 0x1p-112, worst[1]);
+        }
+#endif
+        mpfr_clear(argument);
+    };
+    const SoftExtended pi = SoftExtendedPi();
+    for (long long degrees = -1080; degrees <= 1080; ++degrees)
+        if (degrees != 0)
+            measure(degrees * pi / 180);
+    TRandom random(17);
+    const SoftExtended halfPi = SoftExtended::FromBits(false, 0xC90FDAA22168C235u, -63);
+    // A random 64-bit value of either sign with its last bit at 2^lo..2^hi.
+    const auto any = [&random](int lo, int hi) {
+        const bool negative = random.Coin();
+        const std::uint64_t significand = random.Bits() | 1;
+        return SoftExtended::FromBits(negative, significand, static_cast<int>(random.Int(lo, hi)));
+    };
+    for (long long i = 0; check.Continue(i, 60000, 20000); ++i) {
+        SoftExtended x;
+        switch (i % 5) {
+        case 0: // any whole degree the arc command takes
+            x = random.Int(-(1LL << 31), (1LL << 31) - 1) * pi / 180;
+            break;
+        case 1: { // beside a multiple of pi/2, up to 2^32
+            const long long k = random.Int(1, 1LL << static_cast<int>(random.Int(1, 31)));
+            x = k * halfPi + any(-130, -70);
+            break;
+        }
+        case 2: { // beside a midpoint between table steps
+            const SoftExtended midpoint = SoftExtended(static_cast<double>(random.Int(-51, 51)) + 0.5) / 64;
+            x = midpoint + any(-140, -75);
+            break;
+        }
+        case 3: // tiny
+            x = any(-390, -70);
+            break;
+        default: // anywhere up to 2^32
+            x = any(-70, -32);
+            break;
+        }
+        if (x == 0)
+            continue;
+        measure(x);
+    }
+#if LDBL_MANT_DIG == 64
+    // atan2 in x87 words: the arm's whole-number vectors and random ratios, as for double words.
+    const auto angle = [&](long double y, long double x) {
+        const std::optional<doubleword::TExtendedWord> w
+            = doubleword::Atan2(doubleword::TExtendedWord { y, 0 }, doubleword::TExtendedWord { x, 0 });
+        check.Count();
+        if (!w) {
+            check.Fail("Atan2 in x87 words gives nothing");
+            return;
+        }
+        mpfr_set_ld(a, y, MPFR_RNDN);
+        mpfr_set_ld(b, x, MPFR_RNDN);
+        mpfr_atan2(exact, a, b, MPFR_RNDN);
+        judge("Atan2 in x87 words", SoftExtended::FromLongDouble(y / x), error(w->Hi, w->Lo), 0x1p-112, worst[2]);
+    };
+    for (int y = -200; y <= 200; ++y)
+        for (int x = -200; x <= 200; ++x)
+            if (x != 0 && y != 0)
+                angle(y, x);
+    for (long long i = 0; i < (Emulated ? 20000 : 100000); ++i) {
+        const TValue y = RandomRegular(random, -60, 60);
+        TValue x = RandomRegular(random, -60, 60);
+        if (i % 3 == 0) { // near the diagonal and the tables' midpoints
+            const long long step = random.Int(0, 127) * 2 + 1;
+            x = TValue(y.Soft * 256 / step + RandomRegular(random, -130, -100).Soft);
+        }
+        angle(y.Native, x.Native);
+    }
+#endif
+    mpfr_clears(exact, a, b, static_cast<mpfr_ptr>(nullptr));
+    std::printf("  largest relative errors: sin and cos in double words 2^%.1f", std::log2(worst[0]));
+    if (HaveX87)
+        std::printf(", in x87 words 2^%.1f, atan2 in x87 words 2^%.1f", std::log2(worst[1]), std::log2(worst[2]));
+    std::printf("\n");
+    return check.Finish(0xc4208e07b771963du);
+}
+
 // Double words rounded to 64 bits: MPFR's rounding wherever there is an answer, and no answer
 // exactly within 2^-12 units of a midpoint. Drawn around midpoints, at powers of two with the low
 // word negative (the binade below), where rounding up carries, and anywhere.
@@ -911,10 +1022,12 @@ bool Conversions()
         check.Same("int", SoftExtended(n), n, TArgs(n));
         const unsigned long long u = random.Bits();
         check.Same("unsigned long long", SoftExtended(u), static_cast<long double>(u), TArgs(u));
-        const long double x = RandomRegular(random, -60, 60);
-        if (SoftExtended::FromLongDouble(x).ToLongDouble() != x)
+        const TValue x = RandomRegular(random, -60, 60);
+        // Exact both ways where long double holds 64 bits (x87, binary128).
+        if (LDBL_MANT_DIG >= 64 && !(SoftExtended::FromLongDouble(x.Soft.ToLongDouble()) == x.Soft))
             check.Fail("FromLongDouble/ToLongDouble of " + Text(TArgs(x)));
-        if (!(SoftExtended::FromBits(x < 0, BitsOf(x).significand, BitsOf(x).exponent).Bits() == BitsOf(x)))
+        const TBits bits = x.Soft.Bits();
+        if (!(SoftExtended::FromBits(bits.negative, bits.significand, bits.exponent).Bits() == bits))
             check.Fail("FromBits of " + Text(TArgs(x)));
     }
     check.Same("pi", SoftExtendedPi(), native::ExtendedPi(), 0);
@@ -935,10 +1048,10 @@ bool Comparisons()
     TRandom random(11);
     for (long long i = 0; check.Continue(i, 300000, 30000); ++i) {
         const long long a = random.Int(-5, 5);
-        const long double b
-            = random.Coin() ? static_cast<long double>(random.Int(-5, 5)) : RandomRegular(random, -3, 3);
+        const TValue vb = random.Coin() ? TValue(random.Int(-5, 5)) : RandomRegular(random, -3, 3);
         const SoftExtended sa(a);
-        const SoftExtended sb = Soft(b);
+        const SoftExtended& sb = vb.Soft;
+        const long double b = vb.Native;
         const int soft = (sa < sb) | (sa <= sb) << 1 | (sa == sb) << 2 | (sa != sb) << 3 | (sa >= sb) << 4
             | (sa > sb) << 5 | (sb < a) << 6 | (a < sb) << 7 | (sb == a) << 8 | (a != sb) << 9
             | (sb >= a) << 10 | (sb > 0) << 11;
@@ -959,7 +1072,8 @@ int main(int argc, char** argv)
     int failed = 0;
     for (bool (*stream)() : { Conversions, Comparisons, SmallIntegers, WideIntegers, LineProducts,
              RandomSignificands, Ties, SquareRoots, SolverFormulas, ArcTangents, SinesAndCosines, DecimalTies,
-             DecimalAgainstMpfr, QuadRounding, DoubleWordArcTangents, DoubleWordRounding })
+             DecimalAgainstMpfr, DoubleWordArcTangents, DoubleWordRounding,
+             WordSinesAndCosines })
         (stream() ? passed : failed) += 1;
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;

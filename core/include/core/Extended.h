@@ -21,6 +21,10 @@
 #include "core/SoftExtended.h"
 #endif
 
+// Doubles (the line tracer's slope, the words of core/DoubleWord.h) are rounded to 64 bits at
+// every operation, and nothing is kept wider than its type: on 32-bit x86 that takes SSE2.
+static_assert(FLT_EVAL_METHOD == 0, "doubles must be evaluated as doubles (-msse2 -mfpmath=sse on x86)");
+
 namespace twolink {
 
 #if TWOLINK_EXTENDED_IS_NATIVE

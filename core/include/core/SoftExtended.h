@@ -213,9 +213,9 @@ public:
 
     friend SoftExtended Sqrt(const SoftExtended& x) noexcept { return Compute<mpfr_sqrt>(x); }
     // The functions below are correctly rounded: within half a unit of the 64-bit significand.
-    // Atan2 is first computed in double words (core/DoubleWord.h). Where a binary128 type and its
-    // library are at hand (long double on AArch64, libquadmath with GCC on x86), they compute
-    // next, and MPFR decides only the rare results too close to call.
+    // They are first computed in double words (core/DoubleWord.h), the same algorithms the native
+    // type computes in x87 words, and MPFR decides only the rare results too close to call: so no
+    // C library's functions are in them.
     friend SoftExtended Atan2(const SoftExtended& y, const SoftExtended& x) noexcept;
     friend SoftExtended Sin(const SoftExtended& x) noexcept;
     friend SoftExtended Cos(const SoftExtended& x) noexcept;
@@ -325,16 +325,10 @@ TDecimal Decimal18(const SoftExtended& x) noexcept;
 
 namespace detail {
 
-// The binary128 number with the IEEE bits high:low rounded to nearest even at 64 bits, when an
-// error of up to 2^12 units in its last place could not change that rounding; nothing otherwise
-// (and for infinities, NaNs and subnormals). Atan2, Sin and Cos take a quad-precision library
-// result this way where there is one, and ask MPFR only when it returns nothing.
-std::optional<SoftExtended> RoundedQuad(std::uint64_t high, std::uint64_t low) noexcept;
-
 // The double word hi + lo rounded to nearest even at 64 bits, when an error of up to 2^-12 units in
 // that last place could not change the rounding; nothing otherwise, and nothing unless hi is from
-// 2^-960 to 2^64 in size and lo within half a unit of hi's last place. Atan2 takes its double-word
-// result this way (core/DoubleWord.h).
+// 2^-960 to 2^64 in size and lo within half a unit of hi's last place. Atan2, Sin and Cos take
+// their double-word results this way (core/DoubleWord.h).
 std::optional<SoftExtended> RoundedDoubleWord(double hi, double lo) noexcept;
 
 // Decimal18 for values from about 0.01 to 10^18 (angles, coordinates), computed exactly in 128-bit integers:

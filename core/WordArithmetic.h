@@ -1,0 +1,255 @@
+#pragma once
+
+// The word arithmetic behind core/DoubleWord.h, generic over the floating-point type: double
+// (DoubleWord.cpp) and the x87 format (ExtendedWord.cpp). Built with floating-point contraction
+// off: the error-free sums below rely on every operation being rounded on its own.
+//
+// The building blocks are those of Joldes, Muller and Popescu, "Tight and rigorous error bounds for
+// basic building blocks of double-word arithmetic" (ACM TOMS 44(2), 2017). With u the unit
+// roundoff (2^-53 for double, 2^-64 for x87) their proven relative errors are: a sum 3u^2 (2u^2
+// with one number), a product 5u^2 (2u^2 with one number), a quotient 16u^2. In the x87 format
+// the product's cross terms are rounded products rather than fused ones, which adds at most 3u^2.
+
+#include "core/DoubleWord.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <type_traits>
+
+namespace twolink::doubleword {
+
+// Each type's tables and constants: ArcTangentTable, SineTable, CosineTable, HalfPi, Pi,
+// HalfPiParts (pi/2 as the sum of five numbers, each the nearest to what the others leave),
+// TwoOverPi, SineSeries (-1/3!, 1/5!, ... 1/13!), CosineSeries (-1/2!, ... -1/14!),
+// SmallestReduced (below it the reduction's error bound no longer holds).
+template <typename T> struct TConstants;
+
+// Exact when |a| >= |b| or a == 0.
+template <typename T> TWord<T> FastTwoSum(T a, T b)
+{
+    const T s = a + b;
+    return { s, b - (s - a) };
+}
+
+// Exact.
+template <typename T> TWord<T> TwoSum(T a, T b)
+{
+    const T s = a + b;
+    const T a1 = s - b;
+    const T b1 = s - a1;
+    return { s, (a - a1) + (b - b1) };
+}
+
+// Exact, barring underflow and overflow: a fused multiply-add for double (in hardware on most
+// processors, and exact wherever it is done), Dekker's splitting for x87, which has no fused
+// operation.
+template <typename T> TWord<T> TwoProduct(T a, T b)
+{
+    const T p = a * b;
+    if constexpr (std::is_same_v<T, double>) {
+        return { p, std::fma(a, b, -p) };
+    } else {
+        constexpr T factor = 4294967297.0L; // 2^32 + 1
+        const T ta = factor * a;
+        const T ah = ta - (ta - a);
+        const T al = a - ah;
+        const T tb = factor * b;
+        const T bh = tb - (tb - b);
+        const T bl = b - bh;
+        return { p, ((ah * bh - p) + ah * bl + al * bh) + al * bl };
+    }
+}
+
+template <typename T> TWord<T> Negated(TWord<T> x)
+{
+    return { -x.Hi, -x.Lo };
+}
+
+template <typename T> TWord<T> Add(TWord<T> x, T y)
+{
+    const TWord<T> s = TwoSum(x.Hi, y);
+    return FastTwoSum(s.Hi, x.Lo + s.Lo);
+}
+
+template <typename T> TWord<T> Add(TWord<T> x, TWord<T> y)
+{
+    const TWord<T> s = TwoSum(x.Hi, y.Hi);
+    const TWord<T> t = TwoSum(x.Lo, y.Lo);
+    const TWord<T> v = FastTwoSum(s.Hi, s.Lo + t.Hi);
+    return FastTwoSum(v.Hi, t.Lo + v.Lo);
+}
+
+template <typename T> TWord<T> Multiply(TWord<T> x, T y)
+{
+    const TWord<T> c = TwoProduct(x.Hi, y);
+    if constexpr (std::is_same_v<T, double>)
+        return FastTwoSum(c.Hi, std::fma(x.Lo, y, c.Lo));
+    else
+        return FastTwoSum(c.Hi, x.Lo * y + c.Lo);
+}
+
+template <typename T> TWord<T> Multiply(TWord<T> x, TWord<T> y)
+{
+    const TWord<T> c = TwoProduct(x.Hi, y.Hi);
+    if constexpr (std::is_same_v<T, double>) {
+        const T cross = std::fma(x.Lo, y.Hi, std::fma(x.Hi, y.Lo, x.Lo * y.Lo));
+        return FastTwoSum(c.Hi, c.Lo + cross);
+    } else {
+        const T cross = x.Lo * y.Hi + x.Hi * y.Lo;
+        return FastTwoSum(c.Hi, c.Lo + cross);
+    }
+}
+
+template <typename T> TWord<T> Divide(TWord<T> x, TWord<T> y)
+{
+    const T th = x.Hi / y.Hi;
+    const TWord<T> r = Multiply(y, th);
+    const T delta = (x.Hi - r.Hi) + (x.Lo - r.Lo);
+    return FastTwoSum(th, delta / y.Hi);
+}
+
+template <typename T> bool Greater(TWord<T> a, TWord<T> b)
+{
+    return a.Hi > b.Hi || (a.Hi == b.Hi && a.Lo > b.Lo);
+}
+
+// atan2 from atan on [0, 1] (ArcTangent, one for each type). The reflections subtract an angle from
+// a constant at least twice its size, so they keep its relative error (plus 3u^2 each).
+template <typename T, typename ArcTangentOf> TWord<T> ReflectedAtan2(TWord<T> y, TWord<T> x, ArcTangentOf arcTangent)
+{
+    const bool negativeY = y.Hi < 0;
+    const bool negativeX = x.Hi < 0;
+    if (negativeY)
+        y = Negated(y);
+    if (negativeX)
+        x = Negated(x);
+    const bool steep = Greater(y, x);
+    TWord<T> angle = arcTangent(steep ? Divide(x, y) : Divide(y, x));
+    if (steep)
+        angle = Add(TConstants<T>::HalfPi, Negated(angle));
+    if (negativeX)
+        angle = Add(TConstants<T>::Pi, Negated(angle));
+    return negativeY ? Negated(angle) : angle;
+}
+
+// The sum of the N numbers, exactly as an expansion (Shewchuk's Grow-Expansion with zero
+// elimination), then compressed (his Compress) so that its largest part is within a unit of the
+// sum; returned as that part and the next, within about 2u^2 of the sum.
+template <typename T, std::size_t N> TWord<T> Sum(const std::array<T, N>& terms)
+{
+    std::array<T, N> e {};
+    std::size_t m = 0;
+    for (const T term : terms) {
+        T q = term;
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            const TWord<T> s = TwoSum(q, e[i]);
+            q = s.Hi;
+            if (s.Lo != 0)
+                e[k++] = s.Lo;
+        }
+        if (q != 0)
+            e[k++] = q;
+        m = k;
+    }
+    if (m == 0)
+        return {};
+    std::array<T, N> g {};
+    T q = e[m - 1];
+    std::size_t bottom = m - 1;
+    for (std::size_t i = m - 1; i-- > 0;) {
+        const TWord<T> s = FastTwoSum(q, e[i]);
+        q = s.Hi;
+        if (s.Lo != 0) {
+            g[bottom--] = q;
+            q = s.Lo;
+        }
+    }
+    g[bottom] = q;
+    std::array<T, N> h {};
+    std::size_t top = 0;
+    for (std::size_t i = bottom + 1; i < m; ++i) {
+        const TWord<T> s = FastTwoSum(g[i], q);
+        q = s.Hi;
+        if (s.Lo != 0)
+            h[top++] = s.Lo;
+    }
+    return FastTwoSum(q, top > 0 ? h[top - 1] : T(0));
+}
+
+// sin and cos of r, |r| <= pi/4 (and a little): sin(c) and cos(c) from the tables for the nearest
+// c = i / 64, and sin(d), cos(d) for d = r - c, |d| <= 1/128, by their series.
+//
+// The error, relative to each result: d is exact. The series run in words by Horner's rule on
+// z = d^2 (within 5u^2 of it); they stop before d^15/15! and d^16/16!, below 2^-130 of the sum.
+// Each step's own error is at most 8u^2 (a product and a sum), and the steps after the first are
+// scaled down by z <= 2^-14, so each series is within 10u^2 of its value, and sin(d) = d + d z P
+// within 16u^2. In sin(c) cos(d) + cos(c) sin(d), for i != 0, the first term is at least
+// (2 - 2^-10) times the second's size, so the sum is at least a third of the sum of its terms'
+// sizes; in cos(c) cos(d) - sin(c) sin(d) the second term is below 1/128 of the first. The table entries are within u^2, the products add 8u^2, the
+// sum 3u^2: at most 3 (1 + 8 + 16) u^2 + 3u^2 = 78u^2 in all, below 2^-97 for double and 2^-119
+// for x87, well inside the bounds promised.
+template <typename T> TSineCosine<T> SineCosineReduced(TWord<T> r)
+{
+    using C = TConstants<T>;
+    const int i = static_cast<int>(std::nearbyint(r.Hi * 64));
+    // For i != 0, |r.Hi - c| <= 1/128 <= c/2, so the difference is exact, and so is the sum.
+    const TWord<T> d = i == 0 ? r : TwoSum(r.Hi - static_cast<T>(i) / 64, r.Lo);
+    const TWord<T> z = Multiply(d, d);
+    TWord<T> sine = C::SineSeries.back();
+    for (std::size_t k = C::SineSeries.size() - 1; k-- > 0;)
+        sine = Add(C::SineSeries[k], Multiply(z, sine));
+    sine = Add(d, Multiply(Multiply(d, z), sine));
+    TWord<T> cosine = C::CosineSeries.back();
+    for (std::size_t k = C::CosineSeries.size() - 1; k-- > 0;)
+        cosine = Add(C::CosineSeries[k], Multiply(z, cosine));
+    cosine = Add(Multiply(z, cosine), T(1));
+    if (i == 0)
+        return { sine, cosine };
+    const auto index = static_cast<std::size_t>(i < 0 ? -i : i);
+    const TWord<T> sc = i < 0 ? Negated(C::SineTable[index]) : C::SineTable[index];
+    const TWord<T> cc = C::CosineTable[index];
+    return { Add(Multiply(sc, cosine), Multiply(cc, sine)), Add(Multiply(cc, cosine), Negated(Multiply(sc, sine))) };
+}
+
+// x reduced by the nearest multiple q of pi/2: x - q pi/2 from the exact products of q with the five
+// parts of pi/2, summed exactly. For |x| < 2^32, |q| < 2^31.4, so each product is exact and the
+// parts leave out less than 2^-260 of pi/2 (2^-320 for x87): the reduced argument is within 2^-228
+// of its value plus 2u^2 of itself, which is within 2u^2 + 2^-98 of itself where it is at least
+// SmallestReduced (2^-130 for double, 2^-160 for x87, where the products leave 2^-288).
+template <typename T> std::optional<TSineCosine<T>> SineCosine(TWord<T> x)
+{
+    using C = TConstants<T>;
+    if (!(std::fabs(x.Hi) < T(4294967296.0)))
+        return std::nullopt;
+    const T q = std::nearbyint(x.Hi * C::TwoOverPi);
+    TWord<T> r = x;
+    if (q != 0) {
+        std::array<T, 2 + 2 * C::HalfPiParts.size()> terms {};
+        terms[0] = x.Hi;
+        terms[1] = x.Lo;
+        for (std::size_t j = 0; j < C::HalfPiParts.size(); ++j) {
+            const TWord<T> p = TwoProduct(q, C::HalfPiParts[j]);
+            terms[2 + 2 * j] = -p.Hi;
+            terms[3 + 2 * j] = -p.Lo;
+        }
+        r = Sum(terms);
+        if (!(std::fabs(r.Hi) >= C::SmallestReduced))
+            return std::nullopt;
+    }
+    const TSineCosine<T> s = SineCosineReduced(r);
+    switch (static_cast<long long>(q) & 3) { // q mod 4, also for negative q
+    case 0:
+        return s;
+    case 1:
+        return TSineCosine<T> { s.Cos, Negated(s.Sin) };
+    case 2:
+        return TSineCosine<T> { Negated(s.Sin), Negated(s.Cos) };
+    default:
+        return TSineCosine<T> { Negated(s.Cos), s.Sin };
+    }
+}
+
+} // namespace twolink::doubleword
