@@ -2,6 +2,7 @@
 
 #include "platform/Canvas.h"
 #include "tracing_view/Tracers.h"
+#include "support/Panel.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -53,20 +54,12 @@ void TKeptForms::Clear()
     forms_.clear();
 }
 
-QStringList LinesOf(const TMemo& memo)
-{
-    QStringList lines;
-    for (int i = 0; i < memo.LineCount(); ++i)
-        lines << memo.Line(i);
-    return lines;
-}
-
 QStringList TraceLog(TPoint p0, TPoint p1)
 {
     TCanvas canvas(417, 393);
     TMemo log;
     TraceLine({ canvas, log }, p0, p1, clLime);
-    return LinesOf(log);
+    return testing::PanelLines(log);
 }
 
 QString CycledLines(const QStringList& pattern, int count)

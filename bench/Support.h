@@ -42,9 +42,6 @@ private:
     std::map<int, std::unique_ptr<TForm1>> forms_;
 };
 
-// Every line of the panel, in order.
-QStringList LinesOf(const TMemo& memo);
-
 // The point-log lines TraceLine writes for the segment p0 to p1, in order.
 QStringList TraceLog(TPoint p0, TPoint p1);
 

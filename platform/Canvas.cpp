@@ -10,7 +10,7 @@ namespace twolink {
 
 QRgb ToQRgb(TColor colour)
 {
-    return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    return qRgb(colour.Value & 0xFF, (colour.Value >> 8) & 0xFF, (colour.Value >> 16) & 0xFF);
 }
 
 TColor FromQRgb(QRgb rgb)
@@ -51,7 +51,7 @@ void TCanvas::Plot(long long x, long long y, TColor colour, TPenMode mode)
         return;
     auto* line = reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(y)));
     if (mode == pmNotXor)
-        colour = ~(FromQRgb(line[x]) ^ colour) & 0xFFFFFF;
+        colour = NotXor(FromQRgb(line[x]), colour);
     line[x] = ToQRgb(colour);
     // Grown in place: uniting rectangles took a library call for every pixel.
     const int px = static_cast<int>(x);

@@ -1,6 +1,7 @@
 #include "platform/MemoAccessible.h"
 
 #include "platform/Memo.h"
+#include "platform/TextEditor.h"
 #include "platform/Wait.h"
 
 #include <QAccessibleWidget>
@@ -207,15 +208,46 @@ QAccessibleInterface* MemoFactory(const QString& className, QObject* object)
     return nullptr;
 }
 
+// The events a screen reader hears, raised from the editor's report of each change.
+void Announce(TMemo* memo, const TTextEditor& editor, const TEditorChange& change)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (change.text) {
+        const int at = Clamped(change.at.value);
+        if (change.removedLength == 0) {
+            QAccessibleTextInsertEvent event(memo, at, change.inserted);
+            QAccessible::updateAccessibility(&event);
+        } else if (change.insertedLength == 0) {
+            QAccessibleTextRemoveEvent event(memo, at, change.removed);
+            QAccessible::updateAccessibility(&event);
+        } else {
+            QAccessibleTextUpdateEvent event(memo, at, change.removed, change.inserted);
+            QAccessible::updateAccessibility(&event);
+        }
+    } else if (editor.HasSelection() || change.hadSelection) {
+        QAccessibleTextSelectionEvent selection(
+            memo, Clamped(editor.SelectionStart().value), Clamped(editor.SelectionEnd().value));
+        selection.setCursorPosition(Clamped(editor.Caret().value));
+        QAccessible::updateAccessibility(&selection);
+    } else {
+        QAccessibleTextCursorEvent cursor(memo, Clamped(editor.Caret().value));
+        QAccessible::updateAccessibility(&cursor);
+    }
+}
+
 } // namespace
 
-void InstallMemoAccessibility()
+void InstallMemoAccessibility(TMemo& memo, TTextEditor& editor)
 {
     static const bool installed = [] {
         QAccessible::installFactory(&MemoFactory);
         return true;
     }();
     Q_UNUSED(installed);
+    editor.SetDetailed(&QAccessible::isActive);
+    QObject::connect(&editor, &TTextEditor::changed, &memo,
+        [&memo, &editor](const TEditorChange& change) { Announce(&memo, editor, change); });
 }
 
 } // namespace twolink

@@ -77,8 +77,11 @@ void TPaintBox::paintEvent(QPaintEvent* event)
 {
     const bool wholePending = repaintPending_;
     RepaintIfPending();
-    // This paint shows what was just drawn; no other needs to be asked for.
-    canvas_.TakeChanged();
+    // This paint shows what was just drawn where it paints; a change outside it (a paint of part
+    // of the area, as repaint(rect) or grab asks for) is asked for again.
+    const QRegion unpainted = QRegion(canvas_.TakeChangedRect()) - event->region();
+    if (!unpainted.isEmpty())
+        update(unpainted);
     if (wholePending && !event->region().contains(rect()))
         update(QRegion(rect()) - event->region());
     QPainter painter(this);

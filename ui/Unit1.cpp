@@ -15,8 +15,6 @@ namespace twolink {
 
 TForm1* Form1 = nullptr;
 
-namespace {
-
 // The window's 8-point sans face at 96 dpi: 11 pixels. A condensed face, so that every angle
 // the program writes fits one row of the narrowest panel.
 QFont WindowFont()
@@ -36,8 +34,6 @@ QFont WindowFont()
     font.setPixelSize(11);
     return font;
 }
-
-} // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent)

@@ -242,7 +242,7 @@ QRgb Pixel(const QImage& image, TPoint p)
 // A colour as the screenshot holds it.
 QRgb ToQRgb(TColor colour)
 {
-    return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    return qRgb(colour.Value & 0xFF, (colour.Value >> 8) & 0xFF, (colour.Value >> 16) & 0xFF);
 }
 
 // True if the pixel at p or one of its eight neighbours has the colour.

@@ -2,6 +2,8 @@
 // accessible text it offers, offscreen.
 #include "platform/Memo.h"
 #include "platform/Wait.h"
+#include "support/Panel.h"
+#include "support/Window.h"
 #include "ui/Unit1.h"
 
 #include <QAccessible>
@@ -9,19 +11,14 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace twolink;
+using testing::PanelInvariants;
+using testing::PanelLines;
 
 namespace {
-
-QStringList Rows(const TMemo& memo)
-{
-    QStringList rows;
-    for (int i = 0; i < memo.LineCount(); ++i)
-        rows << memo.Line(i);
-    return rows;
-}
 
 QString Numbered(int from, int count)
 {
@@ -34,16 +31,37 @@ QString Numbered(int from, int count)
 // A panel as wide and high as the point log, in the window's font.
 struct TPanel
 {
-    TForm1 form;
     TMemo memo;
     TPanel(int width = 113, int height = 393)
     {
-        memo.setFont(form.Memo3->font());
+        memo.setFont(WindowFont());
         memo.resize(width, height);
     }
     // Where the panel's text may go: the frame and the margin on either side taken off.
     qreal Room() const { return memo.contentsRect().width() - 4; }
+    QImage Shown() const { return const_cast<TMemo&>(memo).grab().toImage(); }
+    // Whether row r, in view, has ink on it: a pixel darker than mid-grey in its band.
+    bool Inked(const QImage& image, qint64 row) const
+    {
+        const QRect cell = memo.CharacterRect(memo.RowStart(row));
+        if (cell.isNull())
+            return false;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = memo.contentsRect().left() + 2; x < memo.contentsRect().right() - 1; ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    }
 };
+
+// A panel holding only the given lines, scrolled to the top: what a panel showing those rows
+// must look like.
+QImage LooksLike(const QStringList& rows, int width = 113, int height = 393)
+{
+    TPanel panel(width, height);
+    panel.memo.SetText(rows.join(u'\n'));
+    return panel.Shown();
+}
 
 void Send(QWidget* widget, const QStringList& script)
 {
@@ -91,6 +109,7 @@ private slots:
     void colours();
     void accessibleText();
     void accessibleEdits();
+    void endOfAWrappedRow();
     void editsWaitForTheCommand();
 };
 
@@ -114,30 +133,35 @@ void TestMemo::rowsFitAndJoin()
     QFETCH(QString, line);
     TPanel panel;
     panel.memo.AddLine(line);
-    const QStringList rows = Rows(panel.memo);
+    const QStringList rows = PanelLines(panel.memo);
     QVERIFY(rows.size() > 1);
     QCOMPARE(rows.join(QString()), line);
     QCOMPARE(panel.memo.Text(), line);
-    const QFontMetricsF metrics(panel.memo.font());
-    // Control characters are drawn as their symbols.
-    const auto shown = [](QString s) {
+    // A row as drawn: control characters as their symbols, tabs to stops 80 pixels apart.
+    const auto width = [&](QString s) {
         for (QChar& c : s)
-            if (c.unicode() < 0x20)
+            if (c.unicode() < 0x20 && c != u'\t')
                 c = QChar(0x2400 + c.unicode());
-        return s;
+        QTextLayout layout(s, panel.memo.font());
+        QTextOption option;
+        option.setTabStopDistance(80);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        return layout.lineAt(0).naturalTextWidth();
     };
     for (int i = 0; i < rows.size(); ++i) {
         const QString row = rows[i];
         qsizetype end = row.size();
-        while (end > 1 && row[end - 1] == u' ')
+        while (end > 1 && row[end - 1].isSpace())
             --end;
-        QVERIFY2(metrics.horizontalAdvance(shown(row.left(end))) <= panel.Room() + 0.5, qPrintable(row));
+        QVERIFY2(width(row.left(end)) <= panel.Room() + 0.5, qPrintable(row));
         QVERIFY2(!row.isEmpty() && !row[0].isMark() && !row[0].isLowSurrogate(), qPrintable(row));
-        if (i + 1 < rows.size() && !row.endsWith(u' ')) {
+        if (i + 1 < rows.size() && !row.back().isSpace()) {
             // Broken inside a word: only when the next character did not fit.
             const QString longer = row + rows[i + 1].left(rows[i + 1][0].isHighSurrogate() ? 2 : 1);
-            QVERIFY2(metrics.horizontalAdvance(shown(longer)) > panel.Room() - 0.5 || longer.contains(u' '),
-                qPrintable(row));
+            QVERIFY2(width(longer) > panel.Room() - 0.5 || longer.contains(u' '), qPrintable(row));
         }
     }
 }
@@ -145,9 +169,8 @@ void TestMemo::rowsFitAndJoin()
 // Typed into Memo1 as a new user would: the caption counts the rows the line shows in.
 void TestMemo::typedLongLineCountsAsItsRows()
 {
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    testing::TWindow window;
+    TForm1& form = window.form;
     form.Memo1->setFocus();
     QTest::keyClicks(form.Memo1, QString(60, u'1'));
     const qreal digit = QFontMetricsF(form.Memo1->font()).horizontalAdvance(u'1');
@@ -203,8 +226,10 @@ void TestMemo::editingKeys_data()
     QTest::newRow("Down and Down keep the column")
         << "abcdef\nab\nabcdef" << 4 << QStringList { "Down", "Down", "type:|" } << "abcdef\nab\nabcd|ef"
         << 15 << 15;
-    QTest::newRow("Up from the first row goes to the start")
-        << "abc" << 2 << QStringList { "Up", "type:|" } << "|abc" << 1 << 1;
+    QTest::newRow("Up on the first row stays")
+        << "abc\nde" << 2 << QStringList { "Up", "type:|" } << "ab|c\nde" << 3 << 3;
+    QTest::newRow("Down on the last row keeps the selection")
+        << "ab\ncde" << 4 << QStringList { "Shift+Left", "Down", "type:|" } << "ab\n|de" << 4 << 4;
     QTest::newRow("Shift+Right selects, typing replaces")
         << "abcd" << 1 << QStringList { "Shift+Right", "Shift+Right", "type:X" } << "aXd" << 2 << 2;
     QTest::newRow("Shift+Left keeps a selection")
@@ -235,7 +260,11 @@ void TestMemo::editingKeys()
     TPanel panel(400);
     panel.memo.SetText(text);
     panel.memo.SetCaretPosition(caret);
-    Send(&panel.memo, script);
+    for (const QString& step : script) {
+        Send(&panel.memo, { step });
+        QVERIFY2(PanelInvariants(panel.memo).isEmpty(),
+            qPrintable(step + QStringLiteral(": ") + PanelInvariants(panel.memo)));
+    }
     QCOMPARE(panel.memo.Text(), result);
     QCOMPARE(panel.memo.CaretPosition(), caretAfter);
     QCOMPARE(panel.memo.AnchorPosition(), anchorAfter);
@@ -298,7 +327,7 @@ void TestMemo::clipboardRoundTrip()
     QTest::keySequence(&panel.memo, QKeySequence::MoveToEndOfDocument);
     QTest::keySequence(&panel.memo, QKeySequence::Paste);
     QCOMPARE(panel.memo.Text(), QStringLiteral("ono\nthreee\ntw"));
-    QCOMPARE(Rows(panel.memo), (QStringList { "ono", "threee", "tw" }));
+    QCOMPARE(PanelLines(panel.memo), (QStringList { "ono", "threee", "tw" }));
     panel.memo.Select(0, 3);
     QTest::keySequence(&panel.memo, QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ono"));
@@ -382,7 +411,12 @@ void TestMemo::badPastes()
     panel.memo.SetCaretPosition(4);
     QTest::keySequence(&panel.memo, QKeySequence::Paste);
     QCOMPARE(panel.memo.Text(), QStringLiteral("100,") + pasted + QStringLiteral("100\n101,100"));
-    QVERIFY(!panel.memo.grab().isNull());
+    QCOMPARE(PanelInvariants(panel.memo), QString());
+    // Shown as the same rows typed into a panel of their own would be; control characters are
+    // drawn, not left out.
+    QCOMPARE(panel.Shown(), LooksLike(PanelLines(panel.memo)));
+    for (qint64 row = 0; row < panel.memo.LineCount(); ++row)
+        QVERIFY(panel.Inked(panel.Shown(), row));
     QTest::keySequence(&panel.memo, QKeySequence::Undo);
     QCOMPARE(panel.memo.Text(), QStringLiteral("100,100\n101,100"));
 }
@@ -432,7 +466,14 @@ void TestMemo::longLineWrapsIntoManyRows()
     QCOMPARE(panel.memo.Line(rows - 1), line.mid(qsizetype(rows - 2) * perRow));
     QCOMPARE(panel.memo.Line(rows), QString());
     QCOMPARE(panel.memo.RowOf(panel.memo.TextLength()), rows - 1);
-    QVERIFY(!panel.memo.grab().isNull());
+    QCOMPARE(PanelInvariants(panel.memo), QString());
+    // The rows at the end of the line are shown, as they would be on their own.
+    QStringList inView;
+    for (qint64 row = panel.memo.TopRow(); row < rows; ++row)
+        inView << panel.memo.Line(int(row));
+    QVERIFY(inView.size() > 10);
+    QCOMPARE(panel.Shown(), LooksLike(inView));
+    QVERIFY(panel.Inked(panel.Shown(), rows - 1));
     QTest::keyClicks(&panel.memo, QStringLiteral("x"));
     QCOMPARE(panel.memo.Text(), QStringLiteral("1,1\n") + line + u'x');
     QTest::keySequence(&panel.memo, QKeySequence::MoveToStartOfDocument);
@@ -501,7 +542,16 @@ void TestMemo::inputMethod()
     QCoreApplication::sendEvent(&panel.memo, &preedit);
     QCOMPARE(panel.memo.Text(), QStringLiteral("ab"));
     QCOMPARE(panel.memo.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("ab"));
-    QVERIFY(!panel.memo.grab().isNull());
+    // The preedit text is shown at the caret, in the first row only, though not in the text.
+    const QImage withPreedit = panel.Shown();
+    const QImage plain = LooksLike({ QStringLiteral("ab") }, 400);
+    QVERIFY(withPreedit != plain);
+    const QRect row = panel.memo.CharacterRect(0);
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (withPreedit.pixel(x, y) != plain.pixel(x, y))
+                QVERIFY2(y >= row.top() && y <= row.bottom() && x >= panel.memo.CharacterRect(1).left(),
+                    qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
     QInputMethodEvent commit;
     commit.setCommitString(QString::fromUtf16(u"\u4f60"));
     QCoreApplication::sendEvent(&panel.memo, &commit);
@@ -649,12 +699,34 @@ void TestMemo::accessibleEdits()
         = QAccessible::queryAccessibleInterface(&panel.memo)->editableTextInterface();
     QVERIFY(edit);
     edit->insertText(8, QStringLiteral("typed\n"));
-    QCOMPARE(Rows(panel.memo), (QStringList { "100,100", "typed", "101,100" }));
+    QCOMPARE(PanelLines(panel.memo), (QStringList { "100,100", "typed", "101,100" }));
     edit->replaceText(0, 3, QStringLiteral("999"));
     edit->deleteText(14, 22);
     QCOMPARE(panel.memo.Text(), QStringLiteral("999,100\ntyped"));
     QTest::keySequence(&panel.memo, QKeySequence::Undo);
     QCOMPARE(panel.memo.Text(), QStringLiteral("999,100\ntyped\n101,100"));
+}
+
+// End on a row that a word too long for a row was broken in goes to the row's very end, which is
+// where the next row starts; on a row ending in a space, before the space.
+void TestMemo::endOfAWrappedRow()
+{
+    TPanel panel;
+    panel.memo.SetText(QString(120, u'w') + u' ' + QString(30, u'x'));
+    QVERIFY(panel.memo.RowCount() > 3);
+    panel.memo.SetCaretPosition(panel.memo.RowStart(1) + 2);
+    QTest::keyClick(&panel.memo, Qt::Key_End);
+    QCOMPARE(panel.memo.CaretPosition(), panel.memo.RowEnd(1));
+    QCOMPARE(panel.memo.RowStart(2), panel.memo.RowEnd(1));
+    qint64 last = 0; // the row that ends in the space
+    while (last < panel.memo.RowCount()
+        && panel.memo.TextRange(panel.memo.RowEnd(last) - 1, panel.memo.RowEnd(last)) != u" ")
+        ++last;
+    QVERIFY(last + 1 < panel.memo.RowCount());
+    QCOMPARE(panel.memo.TextRange(panel.memo.RowEnd(last) - 1, panel.memo.RowEnd(last)), QStringLiteral(" "));
+    panel.memo.SetCaretPosition(panel.memo.RowStart(last));
+    QTest::keyClick(&panel.memo, Qt::Key_End);
+    QCOMPARE(panel.memo.CaretPosition(), panel.memo.RowEnd(last) - 1);
 }
 
 // During a replay a screen reader's edit of the log waits for the replay to end, and a drop onto

@@ -2,6 +2,7 @@
 #include "platform/Memo.h"
 #include "platform/PaintBox.h"
 #include "platform/Wait.h"
+#include "support/MetaTypes.h"
 
 #include <QMouseEvent>
 #include <QtTest>
@@ -11,7 +12,7 @@ using namespace twolink;
 
 namespace {
 
-constexpr TColor Face = 0xF0F0F0;
+constexpr TColor Face { 0xF0F0F0 };
 
 struct TSurface
 {
@@ -46,6 +47,7 @@ private slots:
     void ellipseOutline();
     void setPixelIgnoresPen();
     void changedHandlerFiresOncePerBatch();
+    void partialPaintLeavesNoChangeUnshown();
 
     void memoCounting_data();
     void memoCounting();
@@ -107,8 +109,7 @@ void TestPlatform::dottedGaps_data()
     QTest::addColumn<TColor>("gap");
     // A solid brush fills the gaps with its colour, under the pen's mode like the dots.
     QTest::newRow("solid brush, copy") << int(bsSolid) << int(pmCopy) << TColor(0x123456);
-    QTest::newRow("solid brush, not-xor")
-        << int(bsSolid) << int(pmNotXor) << TColor(~(Face ^ 0x123456) & 0xFFFFFF);
+    QTest::newRow("solid brush, not-xor") << int(bsSolid) << int(pmNotXor) << NotXor(Face, TColor(0x123456));
     QTest::newRow("hollow brush leaves gaps") << int(bsClear) << int(pmCopy) << Face;
     QTest::newRow("hollow brush, not-xor") << int(bsClear) << int(pmNotXor) << Face;
 }
@@ -119,11 +120,11 @@ void TestPlatform::dottedGaps()
     QFETCH(int, mode);
     QFETCH(TColor, gap);
     TSurface s;
-    s.canvas.Brush = { 0x123456, TBrushStyle(brushStyle) };
+    s.canvas.Brush = { TColor(0x123456), TBrushStyle(brushStyle) };
     s.canvas.Pen = { clBlue, psDot, TPenMode(mode) };
     s.canvas.MoveTo(2, 10);
     s.canvas.LineTo(12, 10);
-    const TColor dot = mode == int(pmCopy) ? clBlue : ~(Face ^ clBlue) & 0xFFFFFF;
+    const TColor dot = mode == int(pmCopy) ? clBlue : NotXor(Face, clBlue);
     for (int x = 2; x < 12; ++x)
         QCOMPARE(s.canvas.Pixel(x, 10), (x - 2) % 2 == 0 ? dot : gap);
     QCOMPARE(s.canvas.Pixel(12, 10), Face);
@@ -162,7 +163,7 @@ void TestPlatform::notXorCombinesWithScreen()
     s.canvas.Pen = { clBlue, psSolid, pmNotXor };
     s.canvas.MoveTo(3, 3);
     s.canvas.LineTo(3, 4);
-    QCOMPARE(s.canvas.Pixel(3, 3), TColor(~(clLime ^ clBlue) & 0xFFFFFF));
+    QCOMPARE(s.canvas.Pixel(3, 3), NotXor(clLime, clBlue));
 }
 
 void TestPlatform::drawingIsClipped()
@@ -309,6 +310,28 @@ void TestPlatform::shiftStateOfEvents()
     const QMouseEvent event(QEvent::Type(type), QPointF(3, 4), QPointF(3, 4), Qt::MouseButton(button),
         Qt::MouseButtons(buttons), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(TPaintBox::ShiftStateOf(event), shift);
+}
+
+// A paint of part of the drawing area shows the changes inside it and leaves those outside it to
+// the next paint; what is on the screen (the window's backing store) ends up as drawn.
+void TestPlatform::partialPaintLeavesNoChangeUnshown()
+{
+    QWidget window;
+    auto* box = new TPaintBox(50, 50, &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    box->Canvas().SetPixel(40, 40, clRed);
+    box->Canvas().SetPixel(2, 2, clRed);
+    box->repaint(QRect(0, 0, 10, 10));
+    const auto shown = [&](int x, int y) {
+        return window.screen()
+            ->grabWindow(window.winId())
+            .toImage()
+            .pixelColor(box->mapTo(&window, QPoint(x, y)));
+    };
+    QCOMPARE(shown(2, 2), QColor(Qt::red));
+    QTRY_COMPARE(shown(40, 40), QColor(Qt::red));
 }
 
 void TestPlatform::waitHoldsInputUntilItEnds()

@@ -1,4 +1,5 @@
 #include "Support.h"
+#include "support/Panel.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -392,6 +393,9 @@ private:
                 panel.program.clear();
                 panel.programLines = 0;
             }
+            // The rows hold together whatever the storm did to them.
+            if (const QString broken = testing::PanelInvariants(*panel.memo, 50); !broken.isEmpty())
+                return QLatin1String(panel.name) + QStringLiteral(": ") + broken;
             before[i] = panel.programLines;
             const int previous = int(panel.program.size());
             // The last line may be a typed one the storm has just extended.

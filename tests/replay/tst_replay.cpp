@@ -1,4 +1,5 @@
 #include "replay/Replay.h"
+#include "support/Panel.h"
 #include "support/Waits.h"
 #include "tracing_view/Tracers.h"
 
@@ -23,13 +24,7 @@ struct TReplayFixture
         wait.OnPause = [this] { linesAtPause.push_back(memo1.LineCount()); };
     }
     bool Replay() { return ReplayPath(memo3, arm, wait); }
-    QStringList LogLines() const
-    {
-        QStringList lines;
-        for (int i = 0; i < memo3.LineCount(); ++i)
-            lines << memo3.Line(i);
-        return lines;
-    }
+    QStringList LogLines() const { return testing::PanelLines(memo3); }
 };
 
 } // namespace

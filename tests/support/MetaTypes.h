@@ -7,3 +7,4 @@
 #include <QMetaType>
 
 Q_DECLARE_METATYPE(twolink::TPoint)
+Q_DECLARE_METATYPE(twolink::TColor)

@@ -4,6 +4,7 @@
 // real drawing area with pointer events whose buttons and modifiers are set explicitly.
 
 #include "support/Layout.h"
+#include "support/Panel.h"
 #include "support/Waits.h"
 #include "ui/Unit1.h"
 
@@ -68,13 +69,6 @@ struct TWindow
             Send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier, p.X, p.Y);
         const TPoint last = moves.empty() ? from : moves.back();
         Send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::ControlModifier, last.X, last.Y);
-    }
-    static QStringList Lines(const TMemo* memo)
-    {
-        QStringList lines;
-        for (int i = 0; i < memo->LineCount(); ++i)
-            lines << memo->Line(i);
-        return lines;
     }
     int Panels() const
     {

@@ -1,5 +1,6 @@
 // Point-log files and pictures: the checks as plain functions, then the window's commands.
 #include "support/Waits.h"
+#include "support/Window.h"
 #include "ui/FileActions.h"
 #include "ui/PointLogFile.h"
 #include "ui/Unit1.h"
@@ -46,21 +47,15 @@ struct TError
     QString text;
 };
 
-// A shown main window whose commands do not pause and whose errors are recorded.
-struct TWindow
+// The shared window fixture, its file commands' errors recorded.
+struct TWindow : testing::TWindow
 {
-    TForm1 form;
-    TRecordingWait wait;
     std::vector<TError> errors;
     TWindow()
     {
-        form.SetWait(&wait);
         Files().OnError = [this](const QString& title, const QString& text) {
             errors.push_back({ title, text });
         };
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.PaintBox1->RepaintIfPending();
     }
     TFileActions& Files() { return FileActions(form); }
     void Press(int x, int y)

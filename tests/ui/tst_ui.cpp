@@ -161,11 +161,11 @@ void TestUi::everyAngleFitsOneRow()
         memo->AddLine(QStringLiteral("359.999999999999"));
         QCoreApplication::processEvents();
         // Each line is one row: a wrapped one would count, and read, as several.
-        QCOMPARE(w.Lines(memo), (QStringList { "0.888888888888888", "359.999999999999" }));
+        QCOMPARE(testing::PanelLines(*memo), (QStringList { "0.888888888888888", "359.999999999999" }));
     }
     w.form.Memo3->AddLine(QStringLiteral("-40000,-40000"));
     QCoreApplication::processEvents();
-    QCOMPARE(w.Lines(w.form.Memo3), QStringList { "-40000,-40000" });
+    QCOMPARE(testing::PanelLines(*w.form.Memo3), QStringList { "-40000,-40000" });
 }
 
 void TestUi::press_data()
@@ -200,9 +200,9 @@ void TestUi::press()
         QCOMPARE(w.Canvas().Image(), before);
         return;
     }
-    QCOMPARE(w.Lines(w.form.Memo1), QStringList { "100.407711427223" });
-    QCOMPARE(w.Lines(w.form.Memo2), QStringList { "345.173520012703" });
-    QCOMPARE(w.Lines(w.form.Memo4), QStringList { "115.23419141452" });
+    QCOMPARE(testing::PanelLines(*w.form.Memo1), QStringList { "100.407711427223" });
+    QCOMPARE(testing::PanelLines(*w.form.Memo2), QStringList { "345.173520012703" });
+    QCOMPARE(testing::PanelLines(*w.form.Memo4), QStringList { "115.23419141452" });
     QCOMPARE(w.form.Memo3->LineCount(), 0);
     QCOMPARE(w.Canvas().Pixel(250, 120), clRed);
     QCOMPARE(w.form.BandActive(), 0);
@@ -230,7 +230,7 @@ void TestUi::doubleClickMovesTwice()
     w.Send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, 300, 200);
     w.Send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, 300, 200);
     w.Send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier, 300, 200);
-    QCOMPARE(w.Lines(w.form.Memo1), (QStringList { "40.9717363803319", "40.9717363803319" }));
+    QCOMPARE(testing::PanelLines(*w.form.Memo1), (QStringList { "40.9717363803319", "40.9717363803319" }));
     QCOMPARE(w.form.Memo4->LineCount(), 2);
     QCOMPARE(w.form.BandActive(), 0);
 }
@@ -259,7 +259,7 @@ void TestUi::bandDrag()
 {
     TWindow w;
     w.CtrlDrag({ 100, 100 }, { { 104, 102 } });
-    QCOMPARE(w.Lines(w.form.Memo3), (QStringList { "100,100", "101,100", "102,101", "103,102" }));
+    QCOMPARE(testing::PanelLines(*w.form.Memo3), (QStringList { "100,100", "101,100", "102,101", "103,102" }));
     for (const QPoint& p : { QPoint(100, 100), QPoint(101, 100), QPoint(102, 101), QPoint(103, 102) })
         QCOMPARE(w.Canvas().Pixel(p.x(), p.y()), clLime);
     QVERIFY(w.Canvas().Pen.Mode == pmNotXor);
@@ -268,7 +268,7 @@ void TestUi::bandDrag()
     // Each further move logs the previous segment again, then the new one; all stay drawn.
     w.form.Memo3->ClearLines();
     w.CtrlDrag({ 100, 100 }, { { 103, 100 }, { 100, 103 } });
-    QCOMPARE(w.Lines(w.form.Memo3),
+    QCOMPARE(testing::PanelLines(*w.form.Memo3),
         (QStringList { "100,100", "101,100", "102,100", "100,100", "101,100", "102,100", "100,100", "100,101",
             "100,102" }));
     QCOMPARE(w.Canvas().Pixel(102, 100), clLime);
@@ -313,7 +313,7 @@ void TestUi::bandBeyondTheArea()
 {
     TWindow w;
     w.CtrlDrag({ 2, 10 }, { { -3, 10 } });
-    QCOMPARE(w.Lines(w.form.Memo3), (QStringList { "2,10", "1,10", "0,10", "-1,10", "-2,10" }));
+    QCOMPARE(testing::PanelLines(*w.form.Memo3), (QStringList { "2,10", "1,10", "0,10", "-1,10", "-2,10" }));
     QCOMPARE(w.Canvas().Pixel(0, 10), clLime);
     // Moves without exactly Ctrl and Left leave the band alone.
     w.Send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier, 2, 10);
@@ -334,7 +334,7 @@ void TestUi::plainDragJoinedByCtrlUsesOldAnchor()
     w.Send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::NoModifier, 215, 210);
     QCOMPARE(w.form.Memo3->LineCount(), 0);
     w.Send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier, 106, 103);
-    const QStringList log = w.Lines(w.form.Memo3);
+    const QStringList log = testing::PanelLines(*w.form.Memo3);
     QCOMPARE(log.mid(0, 4), (QStringList { "100,100", "101,100", "102,101", "103,102" }));
     QCOMPARE(log.mid(4), (QStringList { "100,100", "101,100", "102,101", "103,102", "104,102", "105,102" }));
 }
@@ -378,9 +378,9 @@ void TestUi::lineCommand()
     if (w.form.Memo1->LineCount() == 0)
         QCOMPARE(w.Canvas().Pixel(from.X + 1, from.Y), clRed);
     // The band is kept: the command again gives the same log.
-    const QStringList log = w.Lines(w.form.Memo3);
+    const QStringList log = testing::PanelLines(*w.form.Memo3);
     w.form.Button2->click();
-    QCOMPARE(w.Lines(w.form.Memo3), log);
+    QCOMPARE(testing::PanelLines(*w.form.Memo3), log);
 }
 
 void TestUi::lineCommandBeforeAnyBand()

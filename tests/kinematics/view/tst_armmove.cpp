@@ -13,7 +13,7 @@ struct TArmFixture
     TCanvas canvas { 417, 393 };
     TMemo memo1, memo2, memo4;
     TArmView view { canvas, memo1, memo2, memo4 };
-    TArmFixture() { canvas.Fill(0xF0F0F0); }
+    TArmFixture() { canvas.Fill(TColor(0xF0F0F0)); }
 };
 
 } // namespace

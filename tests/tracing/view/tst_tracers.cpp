@@ -1,5 +1,6 @@
 #include "support/CircleTable.h"
 #include "support/MetaTypes.h"
+#include "support/Panel.h"
 #include "support/Waits.h"
 #include "tracing_view/Tracers.h"
 
@@ -11,7 +12,7 @@ using twolink::testing::TRecordingWait;
 
 namespace {
 
-constexpr TColor Face = 0xF0F0F0;
+constexpr TColor Face { 0xF0F0F0 };
 
 struct TTraceFixture
 {
@@ -19,13 +20,7 @@ struct TTraceFixture
     TMemo log;
     TTraceView view { canvas, log };
     TTraceFixture() { canvas.Fill(Face); }
-    QStringList Lines() const
-    {
-        QStringList lines;
-        for (int i = 0; i < log.LineCount(); ++i)
-            lines << log.Line(i);
-        return lines;
-    }
+    QStringList Lines() const { return testing::PanelLines(log); }
 };
 
 } // namespace

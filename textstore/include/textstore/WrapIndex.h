@@ -46,7 +46,6 @@ public:
     void Reset(std::vector<TWrapped> wrapped);
     void Clear() { Reset({}); }
 
-    std::size_t WrappedLines() const { return entries_.size(); }
     std::size_t Bytes() const;
 
 private:

@@ -1,0 +1,285 @@
+// The text panel against Qt's own QPlainTextEdit, in the same process: seeded random steps of
+// the behaviours a Qt user expects to work alike, each step compared (text, caret, anchor) and
+// counted by behaviour where the two differ.
+//
+// Deliberate differences, not sampled here: one level of undo, a second Ctrl+Z redoing (Qt keeps
+// a stack); Shift+Return and a pasted U+2028 break the line (Qt keeps a line separator inside the
+// paragraph); PgUp and PgDn move by the panel's own page of rows; the program's panels scroll by
+// whole rows.
+#include "platform/Memo.h"
+#include "support/Panel.h"
+#include "ui/Unit1.h"
+
+#include <QInputMethodEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtTest>
+#include <map>
+#include <random>
+
+using namespace twolink;
+
+namespace {
+
+struct TPair
+{
+    TMemo memo;
+    QPlainTextEdit qt;
+
+    TPair()
+    {
+        memo.setFont(WindowFont());
+        qt.setFont(WindowFont());
+        QTextOption option = qt.document()->defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTabStopDistance(80);
+        qt.document()->setDefaultTextOption(option);
+        qt.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        qt.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The panel's margin, so that both rows have the same room.
+        qt.document()->setDocumentMargin(2);
+        memo.resize(300, 200);
+        qt.resize(300, 200);
+        memo.show();
+        qt.show();
+    }
+    void Set(const QString& text, int anchor, int caret)
+    {
+        memo.SetText(text);
+        memo.Select(anchor, caret);
+        qt.setPlainText(text);
+        QTextCursor cursor(qt.document());
+        cursor.setPosition(anchor);
+        cursor.setPosition(caret, QTextCursor::KeepAnchor);
+        qt.setTextCursor(cursor);
+    }
+    // The caret's point in each, for a click there.
+    QPoint MemoPoint(int p)
+    {
+        const qint64 caret = memo.CaretPosition();
+        const qint64 anchor = memo.AnchorPosition();
+        memo.SetCaretPosition(p);
+        const QPoint at = memo.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+        memo.Select(anchor, caret);
+        return at;
+    }
+    QPoint QtPoint(int p)
+    {
+        QTextCursor cursor = qt.textCursor();
+        cursor.setPosition(p);
+        return qt.cursorRect(cursor).center();
+    }
+    QString State(bool qtSide) const
+    {
+        if (qtSide)
+            return QStringLiteral("%1 [%2, %3]")
+                .arg(qt.toPlainText())
+                .arg(qt.textCursor().anchor())
+                .arg(qt.textCursor().position());
+        return QStringLiteral("%1 [%2, %3]")
+            .arg(memo.TextRange(0, memo.TextLength()))
+            .arg(memo.AnchorPosition())
+            .arg(memo.CaretPosition());
+    }
+    // Rows of the first line in each, as the offsets they start at.
+    QList<int> MemoRows() const
+    {
+        QList<int> starts;
+        for (qint64 r = 0; r < memo.RowCount() && memo.RowStart(r) <= memo.LineEndAt(0); ++r)
+            starts << int(memo.RowStart(r));
+        return starts;
+    }
+    QList<int> QtRows() const
+    {
+        QList<int> starts;
+        const QTextLayout* layout = qt.document()->firstBlock().layout();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            starts << layout->lineAt(i).textStart();
+        return starts;
+    }
+};
+
+QString Pick(std::mt19937& random, const QStringList& from)
+{
+    return from[int(random() % from.size())];
+}
+
+QString Words(
+    std::mt19937& random, const QStringList& words, int count, const QString& gap = QStringLiteral(" "))
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += (i ? gap : QString()) + Pick(random, words);
+    return text;
+}
+
+const QStringList kLatin { "alpha", "beta", "gamma", "x", "foo", "bar,", "baz.", "(qux)", "a-b", "don't",
+    "3.14", "__init__", "e-mail" };
+const QStringList kArabic { QString::fromUtf16(u"مرحبا"), QString::fromUtf16(u"بالعالم"),
+    QString::fromUtf16(u"سلام"), QString::fromUtf16(u"שלום") };
+const QStringList kMarks { QString::fromUtf16(u"e\u0301"), QString::fromUtf16(u"a\u0308\u0301"),
+    QStringLiteral("c"), QString::fromUtf16(u"\U0001F600"), QString::fromUtf16(u"\U0001F44D\U0001F3FD"),
+    QStringLiteral("o") };
+const QStringList kCjk { QString::fromUtf16(u"中文"), QString::fromUtf16(u"漢字かな"),
+    QString::fromUtf16(u"、"), QString::fromUtf16(u"。") };
+
+} // namespace
+
+class TestMemoAgainstQt : public QObject
+{
+    Q_OBJECT
+private slots:
+    void behavesAsQPlainTextEdit();
+};
+
+void TestMemoAgainstQt::behavesAsQPlainTextEdit()
+{
+    TPair pair;
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.memo));
+    std::mt19937 random(20261224);
+    std::map<QString, std::pair<int, int>> tally; // behaviour: steps, differing steps
+    QStringList examples;
+    const auto compare = [&](const QString& behaviour, const QString& what) {
+        auto& [steps, differing] = tally[behaviour];
+        ++steps;
+        const QString ours = pair.State(false);
+        const QString theirs = pair.State(true);
+        if (ours != theirs) {
+            ++differing;
+            if (examples.size() < 40)
+                examples << QStringLiteral("%1: %2 -> %3 vs %4 (rows %5)")
+                                .arg(behaviour, what, ours, theirs)
+                                .arg(testing::PanelLines(pair.memo).join(u'|'))
+                                .replace(u'\n', u'/');
+        }
+        const QString broken = testing::PanelInvariants(pair.memo);
+        QVERIFY2(broken.isEmpty(), qPrintable(what + QStringLiteral(": ") + broken));
+    };
+    // Sent straight to each widget, as its window would deliver it.
+    const auto key = [&](const QKeySequence& keys) {
+        const QKeyCombination combination = keys[0];
+        for (QWidget* widget : { static_cast<QWidget*>(&pair.memo), static_cast<QWidget*>(&pair.qt) }) {
+            QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+            QCoreApplication::sendEvent(widget, &press);
+            QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+            QCoreApplication::sendEvent(widget, &release);
+        }
+    };
+    const std::pair<const char*, QList<QKeySequence>> arrowSets[] = {
+        { "arrows",
+            { QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Right), QKeySequence(Qt::SHIFT | Qt::Key_Left),
+                QKeySequence(Qt::SHIFT | Qt::Key_Right) } },
+        { "words",
+            { QKeySequence(Qt::CTRL | Qt::Key_Left), QKeySequence(Qt::CTRL | Qt::Key_Right),
+                QKeySequence(Qt::CTRL | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Delete) } },
+        { "rows",
+            { QKeySequence(Qt::Key_Up), QKeySequence(Qt::Key_Down), QKeySequence(Qt::SHIFT | Qt::Key_Up),
+                QKeySequence(Qt::SHIFT | Qt::Key_Down), QKeySequence(Qt::Key_Home),
+                QKeySequence(Qt::Key_End) } },
+        { "deleting", { QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Delete) } },
+    };
+    for (int round = 0; round < 2000; ++round) {
+        // A text of one of the kinds, a few lines of it.
+        const int kind = int(random() % 5);
+        const QStringList& words = kind == 0 ? kLatin
+            : kind == 1                      ? kArabic
+            : kind == 2                      ? kMarks
+            : kind == 3                      ? kCjk
+                                             : kLatin;
+        const QString gap = kind == 2 ? QString() : kind == 4 ? QStringLiteral("\t") : QStringLiteral(" ");
+        QStringList lines;
+        for (int l = 0, n = 1 + int(random() % 3); l < n; ++l)
+            lines << Words(random, words, 1 + int(random() % 6), gap);
+        const QString text = lines.join(u'\n');
+        const QString name = kind == 1 ? QStringLiteral("right-to-left ")
+            : kind == 2                ? QStringLiteral("letters with marks ")
+            : kind == 3                ? QStringLiteral("CJK ")
+            : kind == 4                ? QStringLiteral("tabs ")
+                                       : QString();
+        const int length = int(text.size());
+        const auto position = [&] {
+            int p = int(random() % (length + 1));
+            // Both start at letter boundaries.
+            while (p > 0 && p < length
+                && (text[p].isMark() || text[p].isLowSurrogate() || text[p].unicode() == 0xFE0F))
+                --p;
+            return p;
+        };
+        const int caret = position();
+        const int anchor = random() % 4 == 0 ? position() : caret;
+        pair.Set(text, anchor, caret);
+        const QString start = QStringLiteral("%1 [%2, %3]").arg(text).arg(anchor).arg(caret);
+        switch (random() % 4) {
+        case 0:
+        case 1: { // keys
+            const auto& [set, keys] = arrowSets[random() % std::size(arrowSets)];
+            QString sent;
+            for (int step = 0; step < 3; ++step) {
+                const QKeySequence k = keys[int(random() % keys.size())];
+                key(k);
+                sent += u' ' + k.toString();
+                compare(name + QLatin1String(set), start + sent);
+            }
+            break;
+        }
+        case 2: { // the mouse: double-click, a shift-click after it, a triple-click
+            const int p = position();
+            QTest::mouseDClick(&pair.memo, Qt::LeftButton, {}, pair.MemoPoint(p));
+            QTest::mouseDClick(pair.qt.viewport(), Qt::LeftButton, {}, pair.QtPoint(p));
+            compare(name + QStringLiteral("double-click"), start + QStringLiteral(" double-click %1").arg(p));
+            if (random() % 2) {
+                const int q = position();
+                QTest::mouseClick(&pair.memo, Qt::LeftButton, Qt::ShiftModifier, pair.MemoPoint(q));
+                QTest::mouseClick(pair.qt.viewport(), Qt::LeftButton, Qt::ShiftModifier, pair.QtPoint(q));
+                compare(name + QStringLiteral("shift-click after a double-click"),
+                    start + QStringLiteral(" shift-click %1").arg(q));
+            } else {
+                QTest::mouseClick(&pair.memo, Qt::LeftButton, {}, pair.MemoPoint(p));
+                QTest::mouseClick(pair.qt.viewport(), Qt::LeftButton, {}, pair.QtPoint(p));
+                compare(name + QStringLiteral("triple-click"), start + QStringLiteral(" triple-click"));
+            }
+            break;
+        }
+        default: { // an input method's commit, replacing around the caret
+            const int from = int(random() % 7) - 3;
+            const int count = int(random() % 4);
+            QInputMethodEvent event;
+            event.setCommitString(QStringLiteral("X"), from, count);
+            QInputMethodEvent copy;
+            copy.setCommitString(QStringLiteral("X"), from, count);
+            QCoreApplication::sendEvent(&pair.memo, &event);
+            QCoreApplication::sendEvent(&pair.qt, &copy);
+            compare(name + QStringLiteral("input-method replacement"),
+                start + QStringLiteral(" commit X (%1, %2)").arg(from).arg(count));
+        }
+        }
+        // Rows: a long line broken as Qt breaks it.
+        if (round % 4 == 0) {
+            const QString line = Words(random,
+                kind == 3       ? kCjk
+                    : kind == 1 ? kArabic
+                                : kLatin,
+                30, kind == 3 ? QString() : QStringLiteral(" "));
+            pair.Set(line, 0, 0);
+            auto& [steps, differing] = tally[name + QStringLiteral("rows of a long line")];
+            ++steps;
+            if (pair.MemoRows() != pair.QtRows()) {
+                ++differing;
+                if (examples.size() < 40)
+                    examples << QStringLiteral("rows of %1").arg(line);
+            }
+        }
+    }
+    int differing = 0;
+    for (const auto& [behaviour, counts] : tally) {
+        qInfo("%-48s %5d steps, %4d differ", qPrintable(behaviour), counts.first, counts.second);
+        differing += counts.second;
+    }
+    for (const QString& example : examples)
+        qInfo("  %s", qPrintable(example));
+    QCOMPARE(differing, 0);
+}
+
+QTEST_MAIN(TestMemoAgainstQt)
+#include "tst_memo_qt.moc"

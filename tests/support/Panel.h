@@ -1,0 +1,67 @@
+#pragma once
+
+// A text panel's rows as a list, and a check of what must hold of its rows after any step.
+
+#include "platform/Memo.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace twolink::testing {
+
+// The rows the program counts, each as it reads them.
+inline QStringList PanelLines(const TMemo& memo)
+{
+    QStringList lines;
+    for (int i = 0; i < memo.LineCount(); ++i)
+        lines << memo.Line(i);
+    return lines;
+}
+
+// What is wrong with the panel's rows, or an empty string: the rows join back to the text (a row
+// ends where the next starts, or at a line break just before it), Line(i) is the text of row i,
+// each row's start maps back to the row, the caret and the anchor lie in the text, and there are
+// no fewer rows than counted lines. A long text is checked at its first and last `edge` rows.
+inline QString PanelInvariants(const TMemo& memo, qint64 edge = 2000)
+{
+    const qint64 rows = memo.RowCount();
+    const qint64 size = memo.TextLength();
+    if (memo.LineCount() > rows)
+        return QStringLiteral("%1 lines in %2 rows").arg(memo.LineCount()).arg(rows);
+    if (memo.CaretPosition() < 0 || memo.CaretPosition() > size || memo.AnchorPosition() < 0
+        || memo.AnchorPosition() > size)
+        return QStringLiteral("caret %1, anchor %2 in %3 units")
+            .arg(memo.CaretPosition())
+            .arg(memo.AnchorPosition())
+            .arg(size);
+    if (rows < 1 || memo.RowStart(0) != 0 || memo.RowEnd(rows - 1) != size)
+        return QStringLiteral("the rows do not span the text");
+    for (qint64 r = 0; r < rows; ++r) {
+        if (r == edge && rows > 2 * edge)
+            r = rows - edge;
+        const qint64 start = memo.RowStart(r);
+        const qint64 end = memo.RowEnd(r);
+        if (end < start || memo.RowOf(start) != r)
+            return QStringLiteral("row %1 [%2, %3) maps to row %4")
+                .arg(r)
+                .arg(start)
+                .arg(end)
+                .arg(memo.RowOf(start));
+        if (r < memo.LineCount() && memo.Line(int(r)) != memo.TextRange(start, end))
+            return QStringLiteral("Line(%1) is not its row's text").arg(r);
+        if (r + 1 < rows) {
+            const qint64 next = memo.RowStart(r + 1);
+            const bool wrapped = next == end && end > start;
+            const bool broken = next == end + 1 && memo.TextRange(end, next) == u"\n";
+            if (!wrapped && !broken)
+                return QStringLiteral("row %1 ends at %2, row %3 starts at %4")
+                    .arg(r)
+                    .arg(end)
+                    .arg(r + 1)
+                    .arg(next);
+        }
+    }
+    return {};
+}
+
+} // namespace twolink::testing

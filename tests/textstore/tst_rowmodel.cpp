@@ -1,0 +1,163 @@
+// Breaking lines into rows without a font: widths and break opportunities from a fixed table.
+#include "textstore/RowModel.h"
+
+#include <QtTest>
+
+using namespace twolink;
+
+namespace {
+
+// Every letter 10 pixels wide, a space 5, a combining acute accent 0; a row may start after white
+// space or a hyphen; tabs every 40 pixels; an underscore's ink reaches 3 pixels past it; "AV"
+// shaped together is 4 pixels narrower than its letters. Counts what it is asked.
+struct TTableMetrics final : TRowMetrics
+{
+    std::int32_t room = 60 * 64;
+    int shaped = 0;
+    int boundaries = 0;
+    std::array<std::int32_t, 256> narrow {};
+
+    TTableMetrics()
+    {
+        narrow.fill(10 * 64);
+        narrow[' '] = 5 * 64;
+        narrow['\t'] = 0;
+    }
+    std::int32_t RowWidth() override { return room; }
+    const std::array<std::int32_t, 256>& NarrowWidths() override { return narrow; }
+    std::int32_t WidestNarrow() override { return 10 * 64; }
+    std::int32_t Width(char32_t c) override { return c == 0x301 ? 0 : 10 * 64; }
+    std::int32_t TextWidth(std::u16string_view text) override
+    {
+        ++shaped;
+        std::int32_t w = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            w += text[i] < 256 ? narrow[text[i]] : Width(text[i]);
+            if (i > 0 && text[i - 1] == u'A' && text[i] == u'V')
+                w -= 4 * 64;
+        }
+        return w;
+    }
+    std::int32_t Overhang(char16_t u) override { return u == u'_' ? 3 * 64 : 0; }
+    std::int32_t WidestOverhang() override { return 3 * 64; }
+    std::int32_t TabStop() override { return 40 * 64; }
+    void Boundaries(std::u16string_view line, std::vector<std::uint8_t>& flags) override
+    {
+        ++boundaries;
+        flags.assign(line.size(), 0);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const bool space = line[i] == u' ' || line[i] == u'\t';
+            if (space)
+                flags[i] |= kSpace;
+            if (line[i] != 0x301)
+                flags[i] |= kLetterStart;
+            if (i > 0 && (line[i - 1] == u'-' || (line[i - 1] == u' ' || line[i - 1] == u'\t')) && !space)
+                flags[i] |= kBreakBefore;
+        }
+    }
+};
+
+std::vector<std::uint32_t> Breaks(TTableMetrics& metrics, const QString& line)
+{
+    TRowModel rows(metrics);
+    rows.Replace(TPosition(), TPosition(),
+        { reinterpret_cast<const char16_t*>(line.utf16()), std::size_t(line.size()) });
+    std::vector<std::uint32_t> breaks;
+    for (std::int64_t r = 1; r < rows.RowCount(); ++r)
+        breaks.push_back(rows.Span(TRowNumber(r)).start);
+    return breaks;
+}
+
+} // namespace
+
+// A row, a line and a position are not one another, nor a plain number.
+static_assert(
+    !std::is_convertible_v<TRowNumber, TPosition> && !std::is_convertible_v<TLineNumber, TPosition>);
+static_assert(
+    !std::is_convertible_v<TPosition, TRowNumber> && !std::is_convertible_v<std::int64_t, TPosition>);
+
+using TBreaks = std::vector<std::uint32_t>;
+Q_DECLARE_METATYPE(TBreaks)
+
+class TestRowModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void breaks_data();
+    void breaks();
+    void rowsFollowEditsAndRoom();
+    void programLinesAreNeverMeasured();
+};
+
+void TestRowModel::breaks_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<TBreaks>("breaks");
+    QTest::newRow("fits") << "abcde" << 60 << TBreaks {};
+    QTest::newRow("at a space") << "aaaa bbbb" << 60 << TBreaks { 5 };
+    QTest::newRow("spaces hang past the edge") << "aaaaa     b" << 50 << TBreaks { 10 };
+    QTest::newRow("a word too long, between letters") << "aaaaaaaaaa" << 40 << TBreaks { 4, 8 };
+    QTest::newRow("never before a mark") << QString::fromUtf16(u"aaae\u0301e") << 35 << TBreaks { 3 };
+    QTest::newRow("after a hyphen") << "aaa-bbbb" << 60 << TBreaks { 4 };
+    QTest::newRow("tabs go to stops") << "a\tb\tc" << 70 << TBreaks { 4 };
+    QTest::newRow("a piece is measured shaped") << "AVAVAV a" << 64 << TBreaks {};
+    QTest::newRow("summed, it would not fit") << "ABABAB a" << 64 << TBreaks { 7 };
+    QTest::newRow("an overhanging last glyph needs its room") << "bbbb aaaa_" << 96 << TBreaks { 5 };
+    QTest::newRow("with room for it") << "bbbb aaaa_" << 98 << TBreaks {};
+}
+
+void TestRowModel::breaks()
+{
+    QFETCH(QString, line);
+    QFETCH(int, room);
+    QFETCH(TBreaks, breaks);
+    TTableMetrics metrics;
+    metrics.room = room * 64;
+    QCOMPARE(Breaks(metrics, line), breaks);
+}
+
+// Rows of each line as edits replace lines and the room changes; a row's start maps back to it.
+void TestRowModel::rowsFollowEditsAndRoom()
+{
+    TTableMetrics metrics;
+    TRowModel rows(metrics);
+    const std::u16string text = u"aaaa bbbb\nshort\naaaaaaaaaaaaa";
+    rows.Replace(TPosition(), TPosition(), text);
+    QCOMPARE(rows.RowCount(), 6); // 2 + 1 + 3
+    QCOMPARE(rows.RowOf(TPosition(5)), TRowNumber(1));
+    QCOMPARE(rows.RowStart(TRowNumber(2)), TPosition(10));
+    QCOMPARE(rows.LineAt(TPosition(17)), TLineNumber(2));
+    for (std::int64_t r = 0; r < rows.RowCount(); ++r)
+        QCOMPARE(rows.RowOf(rows.RowStart(TRowNumber(r))), TRowNumber(r));
+    // Replacing the first line with one that fits.
+    rows.Replace(TPosition(0), TPosition(9), u"ab");
+    QCOMPARE(rows.RowCount(), 5);
+    QCOMPARE(rows.Span(TRowNumber(2)).Start(), TPosition(9));
+    // Twice the room: the long line takes two rows, the others one.
+    metrics.room = 120 * 64;
+    QCOMPARE(rows.RowCount(), 4);
+    QCOMPARE(rows.RowEnd(TRowNumber(2)), TPosition(9 + 12));
+    rows.Clear();
+    QCOMPARE(rows.RowCount(), 1);
+    QCOMPARE(rows.End(), TPosition());
+}
+
+// Point-log lines and angles, however many, are never shaped nor looked at for breaks.
+void TestRowModel::programLinesAreNeverMeasured()
+{
+    TTableMetrics metrics;
+    metrics.room = 109 * 64;
+    TRowModel rows(metrics);
+    std::u16string log;
+    for (int i = 0; i < 10000; ++i)
+        log += u"-123,4567\n40.9717363\n";
+    rows.Replace(TPosition(), TPosition(), log);
+    metrics.room = 100 * 64;
+    QCOMPARE(rows.RowCount(), 20001);
+    QCOMPARE(metrics.boundaries, 0);
+    QCOMPARE(metrics.shaped, 0);
+}
+
+QTEST_APPLESS_MAIN(TestRowModel)
+#include "tst_rowmodel.moc"
