@@ -101,20 +101,17 @@ public:
     // Heap bytes the store holds, capacity included.
     std::size_t Bytes() const;
 
-    // Calls visit(line, TLineText) for every line that may be longer than `narrowLength` units:
-    // in chunks kept as Latin-1 only those that are, in the others every line. A caller that
-    // knows every short Latin-1 line fits somewhere skips most of a long log this way.
-    template <typename Visit> void ForEachLineLongerThan(std::uint32_t narrowLength, Visit visit) const
+    // Calls visit(line, TLineText) for every line, but the points a chunk keeps as numbers when
+    // `skipPoints`: a caller that knows every point's text fits a row skips a log of points
+    // without making its texts. A point's text is at most kLongestPoint units of "0123456789,-".
+    static constexpr std::uint32_t kLongestPoint = 13; // "-32768,-32768"
+    template <typename Visit> void ForEachLine(bool skipPoints, Visit visit) const
     {
         for (std::size_t c = 0; c < chunks_.size(); ++c) {
             const TChunk& chunk = chunks_[c];
-            if (!chunk.IsWide() && chunk.maxLength <= narrowLength)
-                continue;
-            for (std::uint32_t j = 0; j < chunk.Lines(); ++j) {
-                const TLineText text = chunk.Text(j);
-                if (chunk.IsWide() || text.length > narrowLength)
-                    visit(firstLine_[c] + j, text);
-            }
+            const std::uint32_t first = skipPoints && chunk.IsPoints() ? chunk.Points() : 0;
+            for (std::uint32_t j = first; j < chunk.Lines(); ++j)
+                visit(firstLine_[c] + j, chunk.Text(j));
         }
     }
 
