@@ -51,6 +51,18 @@ TForm1& FormWith(int lines)
     });
 }
 
+// The same, but the log's last chunk kept as text, as every log was before points were kept as
+// numbers: its last line before the band's is no point.
+TForm1& FormWithTextLog(int lines)
+{
+    return forms.Get(-lines, [lines](TForm1& form) {
+        form.Memo3->AddLines(CycledLines(Logs().towardsA, lines - 1) + QStringLiteral("text\n"));
+        form.PaintBox1MouseDown(TMouseButton::mbLeft, ssCtrl | ssLeft, anchor.X, anchor.Y);
+        form.PaintBox1MouseMove(ssCtrl | ssLeft, endA.X, endA.Y);
+        TruncateLines(*form.Memo3, lines, true);
+    });
+}
+
 // A plain panel shown beside the window's log, as wide and high and in the same font, without
 // undo like the program's panels.
 QPlainTextEdit& BlockEditWith(int lines)
@@ -69,10 +81,10 @@ QPlainTextEdit& BlockEditWith(int lines)
     return *edit;
 }
 
-void BandMove(benchmark::State& state)
+void BandMove(benchmark::State& state, bool textLog)
 {
     const int lines = static_cast<int>(state.range(0));
-    TForm1& form = FormWith(lines);
+    TForm1& form = textLog ? FormWithTextLog(lines) : FormWith(lines);
     bool toB = true;
     for (auto _ : state) {
         const TPoint end = toB ? endB : endA;
@@ -115,11 +127,15 @@ void InsertBlock(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BandMove)
+BENCHMARK_CAPTURE(BandMove, points, false)
     ->Name("band_move/TForm1")
     ->Arg(1000)
     ->Arg(1000000)
     ->Arg(10000000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BandMove, text, true)
+    ->Name("band_move/TForm1_text_log")
+    ->Arg(1000000)
     ->Unit(benchmark::kMicrosecond);
 // Ten million lines would take a bare panel 1.7 GB and minutes to fill.
 BENCHMARK(InsertBlock)

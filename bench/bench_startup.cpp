@@ -19,7 +19,9 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace twolink;
 using namespace twolink::bench;
@@ -93,6 +95,51 @@ void WholeProcess(benchmark::State& state, const char* kind)
     }
 }
 
+qint64 ProcessStart(const char* kind)
+{
+    QProcess child;
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--first-frame=") + kind });
+    if (!child.waitForReadyRead(30000))
+        return -1;
+    const qint64 ns = timer.nsecsElapsed();
+    child.waitForFinished(30000);
+    return ns;
+}
+
+// The same, the two kinds of process started by turns, many times: a start costs ~20 ms and
+// varies by a few, so only the medians of many interleaved starts compare steadily.
+void WholeProcessPairs(benchmark::State& state)
+{
+    const auto pairs = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        std::vector<double> form;
+        std::vector<double> bare;
+        for (int i = 0; i < pairs; ++i) {
+            // Which goes first alternates too, so that neither always follows the other.
+            const bool formFirst = i % 2 == 0;
+            const qint64 a = ProcessStart(formFirst ? "form" : "bare");
+            const qint64 b = ProcessStart(formFirst ? "bare" : "form");
+            if (a < 0 || b < 0) {
+                state.SkipWithError("the timed start failed");
+                return;
+            }
+            form.push_back(double(formFirst ? a : b));
+            bare.push_back(double(formFirst ? b : a));
+        }
+        const auto median = [](std::vector<double>& v) {
+            std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        const double f = median(form);
+        const double b = median(bare);
+        state.counters["form_ms"] = f / 1e6;
+        state.counters["bare_ms"] = b / 1e6;
+        state.counters["ratio"] = f / b;
+    }
+}
+
 void WarmProcess(benchmark::State& state, bool mainWindow)
 {
     for (auto _ : state) {
@@ -125,6 +172,11 @@ void Register()
         ->UseManualTime()
         ->Iterations(5)
         ->Repetitions(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/process_pairs", WholeProcessPairs)
+        ->Arg(200)
+        ->Iterations(1)
+        ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("startup/warm/TForm1", WarmProcess, true)
         ->UseManualTime()

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -201,6 +202,9 @@ void Figures()
     Emit({ QStringLiteral("band move, 10M lines against 1k"), QStringLiteral("at 10M"),
         QStringLiteral("at 1k"), time("band_move/TForm1/10000000"), time("band_move/TForm1/1000"), ns,
         TGoal::AtMost, 1.3 });
+    Emit({ QStringLiteral("band move, 1M lines, logged points kept as numbers against as text"),
+        QStringLiteral("points"), QStringLiteral("text log"), time("band_move/TForm1/1000000"),
+        time("band_move/TForm1_text_log/1000000"), ns, TGoal::AtMost, 1.05 });
     Emit({ QStringLiteral("band move, 1M lines against 1k"), QStringLiteral("at 1M"), QStringLiteral("at 1k"),
         time("band_move/TForm1/1000000"), time("band_move/TForm1/1000"), ns });
     Emit({ QStringLiteral("bare panel's block insert, 1M lines against 1k"), QStringLiteral("at 1M"),
@@ -210,7 +214,37 @@ void Figures()
         QStringLiteral("Memo3"), QStringLiteral("QPlainTextEdit at 1M"),
         Counter(QStringLiteral("memory/Memo3/10000000"), QStringLiteral("bytes_per_line")),
         Counter(QStringLiteral("memory/QPlainTextEdit/1000000"), QStringLiteral("bytes_per_line")),
-        QStringLiteral("B/line"), TGoal::AtMost, 16, true });
+        QStringLiteral("B/line"), TGoal::AtMost, 5, true });
+    // Opening a point log until its last line is drawn, against reading its bytes alone. The
+    // targets are 0.3 times the ratios measured before the compact open (25M: 2.12 s against
+    // 113 ms, 18.7×; 10M: 0.81 s against 46 ms, 17.5×).
+    for (const auto& [lines, label, target] : { std::tuple { "1000000", "1M", 0.0 },
+             { "10000000", "10M", 0.3 * 17.5 }, { "25000000", "25M", 0.3 * 18.7 } }) {
+        const QString size = QLatin1String(lines);
+        Emit({ QStringLiteral("Open Point Log until its last line is drawn, %1 lines").arg(QLatin1String(label)),
+            QStringLiteral("TForm1"), QStringLiteral("reading the file alone"),
+            Time(QStringLiteral("open/TForm1/") + size), Time(QStringLiteral("open/read_file/") + size), ns,
+            target > 0 ? TGoal::AtMost : TGoal::None, target });
+    }
+    for (const auto& [lines, label] : { std::pair { "10000000", "10M" }, { "25000000", "25M" } }) {
+        const QString name = QStringLiteral("open_memory/TForm1/") + QLatin1String(lines);
+        Emit({ QStringLiteral("peak resident while opening %1 lines, against resting after").arg(QLatin1String(label)),
+            QStringLiteral("VmHWM"), QStringLiteral("VmRSS after"), Counter(name, QStringLiteral("peak_MB")),
+            Counter(name, QStringLiteral("resting_MB")), QStringLiteral("MB"), TGoal::AtMost, 1.2 });
+        Emit({ QStringLiteral("resident after opening %1 lines, whole process").arg(QLatin1String(label)),
+            QStringLiteral("VmRSS"), QStringLiteral("—"), Counter(name, QStringLiteral("bytes_per_line")), {},
+            QStringLiteral("B/line") });
+    }
+    // Owning the clipboard after Select All and Copy: nothing like the text's size held again.
+    const QString held = QStringLiteral("open_memory/TForm1/25000000");
+    Emit({ QStringLiteral("resident added by a whole-log copy on the clipboard, 25M lines"),
+        QStringLiteral("added"), QStringLiteral("the text's size"),
+        Counter(held, QStringLiteral("clipboard_held_MB")), Counter(held, QStringLiteral("text_MB")),
+        QStringLiteral("MB"), TGoal::AtMost, 0.05 });
+    // Not slower than when the copy was made at once: 509 ms against 102 ms, 5.0×.
+    Emit({ QStringLiteral("Select All, Copy and a client's read of the clipboard, 25M lines"),
+        QStringLiteral("TForm1"), QStringLiteral("one copy of the text"), time("copy/TForm1/25000000"),
+        time("copy/text/25000000"), ns, TGoal::AtMost, 5.0 });
     Emit({ QStringLiteral("arm move, angle panels at 100k lines against empty"),
         QStringLiteral("MoveArmTo at 100k"), QStringLiteral("at 0"), time("arm_move/MoveArmTo/100000"),
         time("arm_move/MoveArmTo/0"), ns, TGoal::AtMost, 1.2 });
@@ -228,9 +262,14 @@ void Figures()
     Emit({ QStringLiteral("angle text, one angle"), QStringLiteral("AngleText"),
         QStringLiteral("snprintf %.15Lg"), time("angle_text/AngleText"), time("angle_text/snprintf_Lg"), ns,
         TGoal::AtMost, 3 });
-    Emit({ QStringLiteral("process start to first frame"), QStringLiteral("TForm1"),
-        QStringLiteral("bare QWidget process"), time("startup/process/TForm1"),
-        time("startup/process/QWidget"), ns, TGoal::AtMost, 1.2 });
+    // Medians of 200 starts of each kind, started by turns.
+    const QString pairs = QStringLiteral("startup/process_pairs/200");
+    Emit({ QStringLiteral("process start to first frame, 200 interleaved starts each"), QStringLiteral("TForm1"),
+        QStringLiteral("bare QWidget process"), Counter(pairs, QStringLiteral("form_ms")),
+        Counter(pairs, QStringLiteral("bare_ms")), QStringLiteral("ms"), TGoal::AtMost, 1.1 });
+    Emit({ QStringLiteral("process start to first frame, 25 starts each, repetitions interleaved"),
+        QStringLiteral("TForm1"), QStringLiteral("bare QWidget process"), time("startup/process/TForm1"),
+        time("startup/process/QWidget"), ns });
     Emit({ QStringLiteral("window creation to first frame, new process"), QStringLiteral("TForm1"),
         QStringLiteral("bare QWidget"), time("startup/first/TForm1"), time("startup/first/QWidget"), ns });
     Emit({ QStringLiteral("start-up to first frame, warm process"), QStringLiteral("TForm1"),

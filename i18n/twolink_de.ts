@@ -135,6 +135,10 @@
         <translation>%1 ist kein Punktprotokoll: Zeile %2 besteht nicht aus zwei durch „,“ verbundenen ganzen Zahlen. %3</translation>
     </message>
     <message>
+        <source>%1 changed while it was read. Open it again once nothing writes to it.</source>
+        <translation>%1 hat sich beim Lesen geändert. Öffnen Sie sie erneut, sobald nichts mehr in sie schreibt.</translation>
+    </message>
+    <message>
         <source>%1 is too large to open in the memory left.</source>
         <translation>%1 ist zu groß, um im verbleibenden Speicher geöffnet zu werden.</translation>
     </message>

@@ -98,6 +98,14 @@ void TMemo::SetText(const QString& text)
     update();
 }
 
+void TMemo::SetLines(TLineStore&& lines)
+{
+    followEnd_ = true;
+    editor_.SetLines(std::move(lines));
+    followEnd_ = false;
+    update();
+}
+
 qint64 TMemo::RowCount() const
 {
     return rows_.RowCount();

@@ -82,6 +82,65 @@ private:
     TPosition to_;
 };
 
+// A copy offered to the clipboard from the store, so that copying a long log holds no second
+// text; the editor gives it its own text before any change to what it copied, and when it goes.
+class TCopyData final : public QMimeData
+{
+public:
+    TCopyData(const TTextEditor* editor, TPosition from, TPosition to)
+        : editor_(editor)
+        , from_(from)
+        , to_(to)
+    {
+    }
+    QStringList formats() const override { return { QStringLiteral("text/plain") }; }
+    bool hasFormat(const QString& type) const override { return type == u"text/plain"; }
+    // Whether a change of editor's units from `from` on changes the copy.
+    bool Covers(const TTextEditor* editor, TPosition from) const { return editor_ == editor && from < to_; }
+    bool Of(const TTextEditor* editor) const { return editor_ == editor; }
+    void Keep()
+    {
+        if (editor_)
+            text_ = editor_->Range(from_, to_);
+        editor_ = nullptr;
+    }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType wanted) const override
+    {
+        if (type != u"text/plain")
+            return {};
+        if (!editor_)
+            return text_;
+        if (wanted.id() != QMetaType::QByteArray)
+            return editor_->Range(from_, to_);
+        // A client reading bytes gets UTF-8 made a block at a time, never the whole text as UTF-16.
+        QByteArray bytes;
+        bytes.reserve(qsizetype(to_ - from_));
+        for (TPosition at = from_; at < to_;) {
+            TPosition end = std::min(to_, at + (std::int64_t(1) << 20));
+            QString piece = editor_->Range(at, end);
+            // A surrogate pair stays whole.
+            if (end < to_ && piece.back().isHighSurrogate()) {
+                piece += editor_->Range(end, end + 1);
+                end = end + 1;
+            }
+            bytes += piece.toUtf8();
+            at = end;
+        }
+        return bytes;
+    }
+
+private:
+    const TTextEditor* editor_;
+    TPosition from_;
+    TPosition to_;
+    QString text_;
+};
+
+// The copy the clipboard holds, while it holds one of a panel's: there is one clipboard.
+QPointer<TCopyData> clipboardCopy;
+
 struct TMoveKey
 {
     QKeySequence::StandardKey move;
@@ -135,6 +194,12 @@ TTextEditor::TTextEditor(TRowModel& rows, const TCaretGeometry& geometry)
 {
 }
 
+TTextEditor::~TTextEditor()
+{
+    if (clipboardCopy && clipboardCopy->Of(this))
+        clipboardCopy->Keep();
+}
+
 bool TTextEditor::Editable()
 {
     // Held input reaches the panel only once the command is over; what arrives meanwhile without
@@ -170,6 +235,7 @@ void TTextEditor::Edit(
     change.user = user;
     change.detailed = detailed_ && detailed_() && change.removedLength <= TEditorChange::kDetailLimit
         && change.insertedLength <= TEditorChange::kDetailLimit;
+    Changing(from);
     const bool recorded = kind != TKind::Program;
     std::u16string removed;
     if (recorded || change.detailed)
@@ -232,6 +298,21 @@ void TTextEditor::SetText(const QString& text)
     Edit(TPosition(), rows_->End(), text, TKind::Program, false);
 }
 
+void TTextEditor::SetLines(TLineStore&& lines)
+{
+    Changing(TPosition());
+    TEditorChange change;
+    change.text = true;
+    change.removedLength = rows_->End().value;
+    change.hadSelection = HasSelection();
+    rows_->Assign(std::move(lines));
+    change.insertedLength = rows_->End().value;
+    undo_ = {};
+    caret_ = anchor_ = rows_->End();
+    goalX_ = -1;
+    emit changed(change);
+}
+
 void TTextEditor::Replace(TPosition from, TPosition to, const QString& text)
 {
     if (Editable())
@@ -265,8 +346,16 @@ void TTextEditor::Undo()
 
 void TTextEditor::Copy() const
 {
-    if (HasSelection())
-        QGuiApplication::clipboard()->setText(SelectedText());
+    if (!HasSelection())
+        return;
+    clipboardCopy = new TCopyData(this, SelectionStart(), SelectionEnd());
+    QGuiApplication::clipboard()->setMimeData(clipboardCopy);
+}
+
+void TTextEditor::Changing(TPosition from) const
+{
+    if (clipboardCopy && clipboardCopy->Covers(this, from))
+        clipboardCopy->Keep();
 }
 
 void TTextEditor::Cut()

@@ -24,6 +24,13 @@ void TRowModel::Clear()
     wraps_.Clear();
 }
 
+void TRowModel::Assign(TLineStore&& store)
+{
+    store_ = std::move(store);
+    wraps_.Clear();
+    laidOutWidth_ = kUnknown;
+}
+
 void TRowModel::EnsureLaidOut() const
 {
     const std::int32_t width = metrics_->RowWidth();
@@ -36,8 +43,14 @@ void TRowModel::EnsureLaidOut() const
         return;
     }
     // Every line, since tabs can make even a short one wrap; most leave at BreaksOf's first test.
+    // Points kept as numbers need no look where the longest of them fits a row.
+    const std::array<std::int32_t, 256>& narrow = metrics_->NarrowWidths();
+    std::int64_t widestPointUnit = 0;
+    for (const char c : std::string_view("0123456789,-"))
+        widestPointUnit = std::max<std::int64_t>(widestPointUnit, narrow[std::uint8_t(c)]);
+    const bool pointsFit = TLineStore::kLongestPoint * widestPointUnit + metrics_->WidestOverhang() <= width;
     std::vector<TWrapIndex::TWrapped> wrapped;
-    store_.ForEachLineLongerThan(0, [&](std::int64_t line, const TLineStore::TLineText& text) {
+    store_.ForEachLine(pointsFit, [&](std::int64_t line, const TLineStore::TLineText& text) {
         std::vector<std::uint32_t> breaks = BreaksOf(text);
         if (!breaks.empty())
             wrapped.push_back({ line, std::move(breaks) });

@@ -118,10 +118,18 @@ bool TFileActions::SavePictureTo(const QString& path)
 
 bool TFileActions::SavePointLogTo(const QString& path)
 {
-    QString text = form_.Memo3->Text();
-    if (form_.Memo3->LineCount() > 0)
-        text += u'\n';
-    const QString error = WritePointLog(path, text);
+    // Its lines, each followed by a line break: the text without the empty line after a final
+    // break, and one break more unless the log is empty.
+    const TMemo& log = *form_.Memo3;
+    const qint64 size = log.TextLength();
+    const qint64 body = size > 0 && log.LineStartAt(size) == size ? size - 1 : size;
+    const qint64 length = body + (log.LineCount() > 0 ? 1 : 0);
+    const QString error = WritePointLog(path, length, [&log, body](qint64 from, qint64 to) {
+        QString piece = log.TextRange(from, std::min(to, body));
+        if (to > body)
+            piece += u'\n';
+        return piece;
+    });
     if (!error.isEmpty())
         OnError(tr("Save Point Log"), tr("The point log was not saved. %1").arg(error));
     return error.isEmpty();
@@ -129,13 +137,12 @@ bool TFileActions::SavePointLogTo(const QString& path)
 
 bool TFileActions::OpenPointLogFrom(const QString& path)
 {
-    const TPointLogRead read = ReadPointLog(path, sizeLimit_);
+    TPointLogRead read = ReadPointLog(path, sizeLimit_);
     if (!read.Error.isEmpty()) {
         OnError(tr("Open Point Log"), tr("%1 The point log is unchanged.").arg(read.Error));
         return false;
     }
-    form_.Memo3->ClearLines();
-    form_.Memo3->AddLines(read.Lines);
+    form_.Memo3->SetLines(std::move(read.Store));
     return true;
 }
 

@@ -94,6 +94,8 @@ private slots:
     void tabLeavesOrTypes();
     void undoIsOneLevelOfTheUsersEdits();
     void clipboardRoundTrip();
+    void copyKeepsWhatWasCopied_data();
+    void copyKeepsWhatWasCopied();
     void badPastes_data();
     void badPastes();
     void hugePasteLosesNothing();
@@ -331,6 +333,54 @@ void TestMemo::clipboardRoundTrip()
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("ono"));
 }
 
+void TestMemo::copyKeepsWhatWasCopied_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("lines appended after it") << "append";
+    QTest::newRow("a point inside it edited") << "edit inside";
+    QTest::newRow("an edit before it") << "edit before";
+    QTest::newRow("cut") << "cut";
+    QTest::newRow("cleared") << "clear";
+    QTest::newRow("replaced by other lines") << "set lines";
+    QTest::newRow("the panel destroyed") << "destroy";
+}
+
+// The copy is served from the panel's text when a client asks for it, yet it is what was copied,
+// whatever happens to the panel afterwards.
+void TestMemo::copyKeepsWhatWasCopied()
+{
+    QFETCH(QString, change);
+    auto panel = std::make_unique<TPanel>(400);
+    TMemo& memo = panel->memo;
+    memo.AddLines(QStringLiteral("10,20\n-3,4\n5,6\n7,8\n"));
+    memo.Select(3, 14);
+    QTest::keySequence(&memo, QKeySequence::Copy);
+    const QString copied = QStringLiteral("20\n-3,4\n5,6");
+    if (change == u"append") {
+        memo.AddLines(QStringLiteral("9,9\n"));
+    } else if (change == u"edit inside") {
+        memo.ReplaceRange(7, 8, QStringLiteral("+"));
+    } else if (change == u"edit before") {
+        memo.ReplaceRange(0, 1, QStringLiteral("x\ny"));
+    } else if (change == u"cut") {
+        memo.Select(0, 15);
+        QTest::keySequence(&memo, QKeySequence::Cut);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("10,20\n-3,4\n5,6\n"));
+        return;
+    } else if (change == u"clear") {
+        memo.ClearLines();
+    } else if (change == u"set lines") {
+        TLineStore other;
+        other.AppendPointLine(1, 1);
+        memo.SetLines(std::move(other));
+        QCOMPARE(memo.Text(), QStringLiteral("1,1"));
+    } else if (change == u"destroy") {
+        panel.reset();
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")), copied.toUtf8());
+}
+
 void TestMemo::badPastes_data()
 {
     QTest::addColumn<QByteArray>("format");
@@ -442,6 +492,14 @@ void TestMemo::selectAllCopiesALongLog()
     QTest::keySequence(&panel.memo, QKeySequence::SelectAll);
     QTest::keySequence(&panel.memo, QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), log);
+    // Read as bytes, as a client of another process reads it, across blocks of the copy.
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")), log.toUtf8());
+    // A surrogate pair where the copy's blocks meet stays one character.
+    const QString wide = QString((1 << 20) - 1, u'a') + QString::fromUtf16(u"\U0001F600b");
+    panel.memo.SetText(wide);
+    QTest::keySequence(&panel.memo, QKeySequence::SelectAll);
+    QTest::keySequence(&panel.memo, QKeySequence::Copy);
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")) == wide.toUtf8());
 }
 
 void TestMemo::contextMenu()

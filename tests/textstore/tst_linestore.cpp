@@ -67,6 +67,10 @@ private slots:
     void keepsEveryUnit();
     void randomEdits_data();
     void randomEdits();
+    void pointLines_data();
+    void pointLines();
+    void appendLines_data();
+    void appendLines();
     void pointLogIsCompact();
     void wrapIndex();
     void wrapIndexFollowsEdits();
@@ -143,10 +147,16 @@ void TestLineStore::randomEdits_data()
 {
     QTest::addColumn<unsigned>("chunk");
     QTest::addColumn<unsigned>("seed");
-    QTest::newRow("tiny chunks") << 8u << 1u;
-    QTest::newRow("small chunks") << 64u << 2u;
-    QTest::newRow("small chunks, other seed") << 64u << 3u;
-    QTest::newRow("default chunks") << (1u << 20) << 4u;
+    QTest::addColumn<QString>("alphabetText");
+    const QString mixed = QString::fromUtf16(u"abc,123\n\n\u00e9\u4e2d ");
+    // Mostly lines kept as points, broken and mended by the edits: signs, zeros, commas.
+    const QString points = QStringLiteral("0123456789,,-\n\n\n+");
+    QTest::newRow("tiny chunks") << 8u << 1u << mixed;
+    QTest::newRow("small chunks") << 64u << 2u << mixed;
+    QTest::newRow("small chunks, other seed") << 64u << 3u << mixed;
+    QTest::newRow("default chunks") << (1u << 20) << 4u << mixed;
+    QTest::newRow("points, small chunks") << 64u << 5u << points;
+    QTest::newRow("points, default chunks") << (1u << 20) << 6u << points;
 }
 
 // Appends, inserts and removals of every size, with wide units now and then.
@@ -154,13 +164,14 @@ void TestLineStore::randomEdits()
 {
     QFETCH(unsigned, chunk);
     QFETCH(unsigned, seed);
+    QFETCH(QString, alphabetText);
     std::mt19937 random(seed);
     const auto uniform = [&](std::size_t lo, std::size_t hi) {
         return std::uniform_int_distribution<std::size_t>(lo, hi)(random);
     };
     TLineStore store(chunk);
     std::u16string model;
-    static const std::u16string alphabet = u"abc,123\n\n\u00e9\u4e2d ";
+    const std::u16string alphabet = alphabetText.toStdU16String();
     for (int step = 0; step < 400; ++step) {
         std::u16string text;
         for (std::size_t n = uniform(0, step % 10 == 0 ? 300 : 12); n > 0; --n)
@@ -182,7 +193,109 @@ void TestLineStore::randomEdits()
     }
 }
 
-// A long drag's log: seven characters a line, in one byte each and a four-byte line start.
+void TestLineStore::pointLines_data()
+{
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("as logged") << "276,134\n-3,150\n0,0\n-32768,32767\n";
+    QTest::newRow("plus sign") << "1,2\n+5,3\n4,5\n";
+    QTest::newRow("leading zero") << "1,2\n007,3\n4,5\n";
+    QTest::newRow("minus zero") << "1,2\n-0,1\n";
+    QTest::newRow("beyond 16 bits") << "1,2\n32768,0\n-32769,1\n70000,-70000\n";
+    QTest::newRow("not a point") << "1,2\n1,2,3\n 1,2\n1,\n,2\n-,1\n\n";
+    QTest::newRow("open last line") << "1,2\n3,4";
+    QTest::newRow("wide text") << QString::fromUtf16(u"1,2\n\u4e2d,3\n5,6\n");
+}
+
+// Lines kept as points read, copy and edit exactly as text does: every query, then an edit inside
+// a point (it becomes text), one that mends a point and a join of two lines.
+void TestLineStore::pointLines()
+{
+    QFETCH(QString, lines);
+    for (const std::uint32_t chunk : { 4u, 9u, 1u << 20 }) {
+        for (const bool byLine : { false, true }) {
+            TLineStore store(chunk);
+            std::u16string model = lines.toStdU16String();
+            if (byLine) {
+                // As Open Point Log builds it, one line at a time.
+                const QStringList split = lines.split(u'\n');
+                for (qsizetype i = 0; i + 1 < split.size(); ++i) {
+                    std::int32_t x = 0;
+                    std::int32_t y = 0;
+                    const QStringList fields = split[i].split(u',');
+                    bool xOk = false;
+                    bool yOk = false;
+                    if (fields.size() == 2) {
+                        x = fields[0].toInt(&xOk);
+                        y = fields[1].toInt(&yOk);
+                    }
+                    if (xOk && yOk && split[i] == QStringLiteral("%1,%2").arg(x).arg(y))
+                        store.AppendPointLine(x, y);
+                    else if (split[i].toLatin1() == split[i].toUtf8())
+                        store.AppendLine(split[i].toStdString());
+                    else
+                        store.Append(split[i].toStdU16String() + u'\n');
+                }
+                store.Append(split.back().toStdU16String());
+            } else {
+                store.Append(model);
+            }
+            QCOMPARE(Mismatch(store, model), QString());
+            const struct
+            {
+                std::size_t from, to;
+                const char16_t* text;
+            } edits[] = { { 1, 1, u"9" }, { 0, 1, u"" }, { 2, 4, u"+" }, { 3, 3, u"\n" } };
+            for (const auto& e : edits) {
+                const std::size_t from = std::min(e.from, model.size());
+                const std::size_t to = std::min(e.to, model.size());
+                store.Replace(std::int64_t(from), std::int64_t(to), e.text);
+                model.replace(from, to - from, e.text);
+                QCOMPARE(Mismatch(store, model), QString());
+            }
+        }
+    }
+}
+
+void TestLineStore::appendLines_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("points after points") << "1,2\n3,4\n" << "5,6\n-7,8\n";
+    QTest::newRow("text after points") << "1,2\n" << "x y\n\u00e9\n";
+    QTest::newRow("points after text") << "x\n" << "1,2\n3,4";
+    QTest::newRow("onto nothing") << "" << "1,2\n";
+    QTest::newRow("nothing appended") << "1,2\n" << "";
+    QTest::newRow("onto an empty line") << "\n" << "1,2\n";
+}
+
+// Two texts built apart and joined give the text they make together, whatever their chunks.
+void TestLineStore::appendLines()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    for (const std::uint32_t chunk : { 1u, 5u, 1u << 20 }) {
+        for (const int points : { 1, 64, 65, 200 }) {
+            TLineStore a(chunk);
+            TLineStore b(chunk);
+            std::u16string model;
+            // Enough points before to fill kept starts and chunks.
+            for (int i = 0; i < points; ++i) {
+                a.AppendPointLine(i, -i);
+                model += QStringLiteral("%1,%2\n").arg(i).arg(-i).toStdU16String();
+            }
+            a.Append(first.toStdU16String());
+            b.Append(second.toStdU16String());
+            model += first.toStdU16String() + second.toStdU16String();
+            a.AppendLines(std::move(b));
+            QCOMPARE(Mismatch(a, model), QString());
+            a.Append(u"9,9\n");
+            model += u"9,9\n";
+            QCOMPARE(Mismatch(a, model), QString());
+        }
+    }
+}
+
+// A long drag's log: kept as two 16-bit numbers a line and a start every 64 lines.
 void TestLineStore::pointLogIsCompact()
 {
     TLineStore store;
@@ -195,7 +308,7 @@ void TestLineStore::pointLogIsCompact()
     const double lines = 570.0 * batches;
     QCOMPARE(store.LineCount(), std::int64_t(lines) + 1);
     QVERIFY2(
-        double(store.Bytes()) / lines <= 12.0, qPrintable(QString::number(double(store.Bytes()) / lines)));
+        double(store.Bytes()) / lines <= 4.5, qPrintable(QString::number(double(store.Bytes()) / lines)));
     QCOMPARE(store.LineString(std::int64_t(lines) - 1), Units("123,456"));
 }
 

@@ -87,6 +87,8 @@ private slots:
     void breaks();
     void rowsFollowEditsAndRoom();
     void programLinesAreNeverMeasured();
+    void pointsBreakAsTheirText_data();
+    void pointsBreakAsTheirText();
 };
 
 void TestRowModel::breaks_data()
@@ -157,6 +159,37 @@ void TestRowModel::programLinesAreNeverMeasured()
     QCOMPARE(rows.RowCount(), 20001);
     QCOMPARE(metrics.boundaries, 0);
     QCOMPARE(metrics.shaped, 0);
+}
+
+void TestRowModel::pointsBreakAsTheirText_data()
+{
+    QTest::addColumn<int>("room");
+    QTest::newRow("the longest point fits") << 140;
+    QTest::newRow("only short points fit") << 100;
+    QTest::newRow("no point fits") << 40;
+}
+
+// A log whose points are kept as numbers breaks into the same rows as the same log as text.
+void TestRowModel::pointsBreakAsTheirText()
+{
+    QFETCH(int, room);
+    TTableMetrics metrics;
+    metrics.room = room * 64;
+    const int points[][2] = { { -32768, -32768 }, { 1, 2 }, { 300, -200 }, { 32767, 0 }, { -5, 123 } };
+    TLineStore store;
+    std::u16string text;
+    for (const auto& p : points) {
+        store.AppendPointLine(p[0], p[1]);
+        text += QStringLiteral("%1,%2\n").arg(p[0]).arg(p[1]).toStdU16String();
+    }
+    TRowModel asText(metrics);
+    asText.Replace(TPosition(), TPosition(), text);
+    TRowModel asPoints(metrics);
+    asPoints.Assign(std::move(store));
+    QCOMPARE(asPoints.End(), asText.End());
+    QCOMPARE(asPoints.RowCount(), asText.RowCount());
+    for (std::int64_t r = 0; r < asText.RowCount(); ++r)
+        QCOMPARE(asPoints.RowStart(TRowNumber(r)), asText.RowStart(TRowNumber(r)));
 }
 
 QTEST_APPLESS_MAIN(TestRowModel)

@@ -81,6 +81,10 @@ private slots:
     void checkPointLog();
     void readPointLog_data();
     void readPointLog();
+    void readLargeFileInPieces_data();
+    void readLargeFileInPieces();
+    void readRefusesAFileThatChanges_data();
+    void readRefusesAFileThatChanges();
 
     void saveAndOpenRoundTrip();
     void openRefusesBadFiles_data();
@@ -196,11 +200,112 @@ void TestFiles::readPointLog()
     if (!content.isNull())
         QVERIFY(WriteAll(Path(name), content));
     const TPointLogRead read = ReadPointLog(Path(name), limit);
-    QCOMPARE(read.Lines, lines);
+    QCOMPARE(read.Lines(), lines);
     if (error.isEmpty())
         QCOMPARE(read.Error, QString());
     else
         QVERIFY2(read.Error.contains(error) && read.Error.contains(name), qPrintable(read.Error));
+}
+
+void TestFiles::readLargeFileInPieces_data()
+{
+    QTest::addColumn<int>("badLine"); // 0: none
+    QTest::addColumn<bool>("finalBreak");
+    QTest::newRow("all good") << 0 << true;
+    QTest::newRow("no break after the last line") << 0 << false;
+    QTest::newRow("a bad line far in") << 1'234'567 << true;
+    QTest::newRow("the last line bad") << 1'500'000 << false;
+}
+
+// A file large enough to be read in pieces side by side reads as it would in one: the same lines
+// in order, the same bad line named, whatever piece it falls in.
+void TestFiles::readLargeFileInPieces()
+{
+    QFETCH(int, badLine);
+    QFETCH(bool, finalBreak);
+    constexpr int lines = 1'500'000;
+    QByteArray content;
+    content.reserve(lines * 10);
+    for (int i = 1; i <= lines; ++i) {
+        if (i == badLine)
+            content += "1,,2";
+        else if (i % 1000 == 0)
+            content += "+7,007"; // read as a point, kept as written
+        else
+            content += QByteArray::number(i % 417) + ',' + QByteArray::number(-(i % 393));
+        if (i < lines || finalBreak)
+            content += i % 3 == 0 ? "\r\n" : "\n";
+    }
+    const QString path = Path(QStringLiteral("large.txt"));
+    QVERIFY(WriteAll(path, content));
+    const TPointLogRead read = ReadPointLog(path, 1 << 28);
+    if (badLine > 0) {
+        QVERIFY2(read.Error.contains(QStringLiteral("line %1 is").arg(badLine))
+                && read.Error.contains(QStringLiteral("only bad line of %1.").arg(lines)),
+            qPrintable(read.Error));
+        QCOMPARE(read.Store.Size(), 0);
+        return;
+    }
+    QCOMPARE(read.Error, QString());
+    QCOMPARE(read.Store.LineCount(), lines + 1);
+    QString expected = QString::fromLatin1(content).remove(u'\r');
+    if (!finalBreak)
+        expected += u'\n';
+    QVERIFY(read.Lines() == expected);
+}
+
+void TestFiles::readRefusesAFileThatChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("nothing changes: lines across blocks") << "none" << false;
+    QTest::newRow("a half-written line appended") << "append half" << true;
+    QTest::newRow("whole lines appended") << "append lines" << true;
+    QTest::newRow("cut short") << "truncate" << true;
+    QTest::newRow("rewritten at the same size") << "rewrite" << true;
+}
+
+// A file that changes while it is read is refused whole, never loaded in part: between two of
+// its blocks something writes to it.
+void TestFiles::readRefusesAFileThatChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, refused);
+    const QString path = Path(QStringLiteral("growing.txt"));
+    QByteArray content;
+    for (int i = 0; i < 200; ++i)
+        content += QByteArray::number(i) + ',' + QByteArray::number(-i) + '\n';
+    QVERIFY(WriteAll(path, content));
+    QFile original(path);
+    QVERIFY(original.open(QIODevice::ReadWrite));
+    QVERIFY(original.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    original.close();
+    bool changed = false;
+    const auto afterBlock = [&] {
+        if (changed)
+            return;
+        changed = true;
+        QFile file(path);
+        if (change == u"append half" || change == u"append lines") {
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(change == u"append half" ? "123,4" : "5,6\n7,8\n");
+        } else if (change == u"truncate") {
+            QVERIFY(file.resize(content.size() / 2));
+        } else if (change == u"rewrite") {
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            file.write(QByteArray(content).replace('1', '2'));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime));
+        }
+    };
+    const TPointLogRead read = ReadPointLog(path, 1 << 20, 64, afterBlock);
+    QVERIFY(changed);
+    if (refused) {
+        QVERIFY2(read.Error.contains(QStringLiteral("changed while it was read")), qPrintable(read.Error));
+        QCOMPARE(read.Lines(), QString());
+    } else {
+        QCOMPARE(read.Error, QString());
+        QCOMPARE(read.Lines(), QString::fromLatin1(content));
+    }
 }
 
 void TestFiles::saveAndOpenRoundTrip()

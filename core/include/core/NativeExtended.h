@@ -34,10 +34,12 @@ std::optional<long double> SettledSin(long double x);
 std::optional<long double> SettledCos(long double x);
 #endif
 
-// Ties to even under the default rounding mode, which the program never changes.
+// Ties to even under the default rounding mode, which the program never changes. One store in
+// that mode: rounding and then converting would switch the x87 control word twice a call, which
+// made a band move half as slow again where the code happened to fall badly.
 inline long long RoundToEven(long double x)
 {
-    return static_cast<long long>(std::rint(x));
+    return std::llrint(x);
 }
 
 inline long long Truncate(long double x)

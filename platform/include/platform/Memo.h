@@ -56,6 +56,9 @@ public:
     QString Text() const;
     // Replaces the whole text as the program does: no undo, the caret at the start.
     void SetText(const QString& text);
+    // Replaces the whole text with `lines` (each line followed by '\n'), as ClearLines and then
+    // AddLines would, without copying them: for a text built elsewhere, such as a file's.
+    void SetLines(TLineStore&& lines);
     qint64 TextLength() const { return rows_.End().value; }
     // Units [from, to), clamped to the text.
     QString TextRange(qint64 from, qint64 to) const;

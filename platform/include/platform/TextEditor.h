@@ -75,6 +75,7 @@ public:
     };
 
     TTextEditor(TRowModel& rows, const TCaretGeometry& geometry);
+    ~TTextEditor() override;
 
     const TRowModel& Rows() const { return *rows_; }
     TPosition Caret() const { return caret_; }
@@ -92,6 +93,8 @@ public:
     // The program's changes.
     void ProgramReplace(TPosition from, TPosition to, const QString& text);
     void SetText(const QString& text);
+    // Replaces the whole text with a store built elsewhere, without copying it; the caret at the end.
+    void SetLines(TLineStore&& lines);
 
     // The user's.
     void Replace(TPosition from, TPosition to, const QString& text);
@@ -155,6 +158,9 @@ private:
     // A user's edit leaves the caret after the new text, or at `caret` when one is given.
     void Edit(TPosition from, TPosition to, const QString& text, TKind kind, bool user,
         TPosition caret = TPosition(-1));
+    // Before a change of units from `from` on: a copy on the clipboard that it would alter takes
+    // its own text.
+    void Changing(TPosition from) const;
     void RecordUndo(TPosition from, TPosition to, std::u16string removed, std::int64_t added, TKind kind);
     void Delete(TPosition from, TPosition to);
     TPosition VerticalTarget(std::int64_t rows) const;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,11 @@ namespace twolink {
 // An edit rewrites at most the chunks it touches; finding a line or a position is a binary search
 // over the chunks and then within one.
 //
+// A line that is a point as the program logs it ("x,y": no plus sign, no leading zero, "-0" never)
+// with both numbers in 16 bits is kept as those two numbers while the whole chunk holds only such
+// lines, and its text made when asked for: a long drag's log costs about 4 bytes a line. Any
+// other line turns its chunk into text, unit for unit the same.
+//
 // Any unit is kept as given: NUL, control characters and lone surrogates included. Only '\n'
 // separates lines.
 class TLineStore
@@ -29,6 +35,22 @@ public:
         const char16_t* wide = nullptr; // otherwise UTF-16
         std::uint32_t length = 0;
         char16_t operator[](std::uint32_t i) const { return narrow ? char16_t(narrow[i]) : wide[i]; }
+
+        TLineText() = default;
+        TLineText(const TLineText& other) { *this = other; }
+        TLineText& operator=(const TLineText& other)
+        {
+            narrow = other.narrow;
+            wide = other.wide;
+            length = other.length;
+            if (other.narrow == other.made) {
+                std::copy(other.made, other.made + length, made);
+                narrow = made;
+            }
+            return *this;
+        }
+        // The text of a line kept as a point, which `narrow` then points to.
+        unsigned char made[24] {};
     };
 
     // An edit replaced lines [firstLine, firstLine + removedLines) of the old text with lines
@@ -67,54 +89,94 @@ public:
     TChange Append(std::u16string_view text) { return Replace(Size(), Size(), text); }
     void Clear();
 
+    // Appends to the open last line and ends it, as Append(line + "\n") would, without the
+    // general edit's costs: for building a long text line by line. AppendPointLine appends the
+    // line that PointLogLine(x, y) gives.
+    void AppendLine(std::string_view latin1);
+    void AppendPointLine(std::int32_t x, std::int32_t y);
+    // Appends other's text, taking its chunks as they are: for a text built in pieces at once.
+    // ASSUMPTION: this text is empty or ends in a line break.
+    void AppendLines(TLineStore&& other);
+
     // Heap bytes the store holds, capacity included.
     std::size_t Bytes() const;
 
-    // Calls visit(line, TLineText) for every line that may be longer than `narrowLength` units:
-    // in chunks kept as Latin-1 only those that are, in the others every line. A caller that
-    // knows every short Latin-1 line fits somewhere skips most of a long log this way.
-    template <typename Visit> void ForEachLineLongerThan(std::uint32_t narrowLength, Visit visit) const
+    // Calls visit(line, TLineText) for every line, but the points a chunk keeps as numbers when
+    // `skipPoints`: a caller that knows every point's text fits a row skips a log of points
+    // without making its texts. A point's text is at most kLongestPoint units of "0123456789,-".
+    static constexpr std::uint32_t kLongestPoint = 13; // "-32768,-32768"
+    template <typename Visit> void ForEachLine(bool skipPoints, Visit visit) const
     {
         for (std::size_t c = 0; c < chunks_.size(); ++c) {
             const TChunk& chunk = chunks_[c];
-            if (!chunk.IsWide() && chunk.maxLength <= narrowLength)
-                continue;
-            for (std::uint32_t j = 0; j < chunk.Lines(); ++j) {
-                const TLineText text = chunk.Text(j);
-                if (chunk.IsWide() || text.length > narrowLength)
-                    visit(firstLine_[c] + j, text);
-            }
+            const std::uint32_t first = skipPoints && chunk.IsPoints() ? chunk.Points() : 0;
+            for (std::uint32_t j = first; j < chunk.Lines(); ++j)
+                visit(firstLine_[c] + j, chunk.Text(j));
         }
     }
 
 private:
+    static constexpr std::uint32_t kGroup = 64; // points a kept start covers
+
     struct TChunk
     {
+        enum class TKind : std::uint8_t { Points, Narrow, Wide };
         std::string narrow;
         std::u16string wide; // used instead of `narrow` once a unit above 0xFF arrives
-        std::vector<std::uint32_t> starts; // each line's first unit; never empty
+        // Narrow and Wide: each line's first unit; never empty. Points: the first unit of every
+        // kGroup-th point.
+        std::vector<std::uint32_t> starts;
+        std::vector<std::int16_t> xy; // Points: x and y of each line but the last
+        std::string tail; // Points: the last line, always text
+        std::uint32_t pointUnits = 0; // Points: the units of all points' texts
         std::uint32_t maxLength = 0; // no line is longer
-        bool isWide = false;
+        TKind kind = TKind::Points;
 
-        bool IsWide() const { return isWide; }
+        bool IsWide() const { return kind == TKind::Wide; }
+        bool IsPoints() const { return kind == TKind::Points; }
+        std::uint32_t Points() const { return static_cast<std::uint32_t>(xy.size() / 2); }
         std::uint32_t Units() const
         {
-            return static_cast<std::uint32_t>(IsWide() ? wide.size() : narrow.size());
+            switch (kind) {
+            case TKind::Points: return pointUnits + static_cast<std::uint32_t>(tail.size());
+            case TKind::Narrow: return static_cast<std::uint32_t>(narrow.size());
+            case TKind::Wide: break;
+            }
+            return static_cast<std::uint32_t>(wide.size());
         }
-        std::uint32_t Lines() const { return static_cast<std::uint32_t>(starts.size()); }
-        std::uint32_t LineEnd(std::uint32_t j) const { return j + 1 < Lines() ? starts[j + 1] : Units(); }
+        std::uint32_t Lines() const
+        {
+            return IsPoints() ? Points() + 1 : static_cast<std::uint32_t>(starts.size());
+        }
+        std::uint32_t Start(std::uint32_t j) const;
+        std::uint32_t LineEnd(std::uint32_t j) const
+        {
+            if (!IsPoints())
+                return j + 1 < Lines() ? starts[j + 1] : Units();
+            return j < Points() ? Start(j) + PointLength(j) : Units();
+        }
+        std::uint32_t PointLength(std::uint32_t j) const;
+        // The line that holds unit `rel` of the chunk, its line breaks counted.
+        std::uint32_t LineOfUnit(std::int64_t rel) const;
         TLineText Text(std::uint32_t j) const;
-        void Truncate(std::uint32_t units);
+        // Keeps lines [0, j) and the first `head` units of line j.
+        void Cut(std::uint32_t j, std::uint32_t head);
+        void ToText();
         void Widen();
-        void AppendUnits(std::u16string_view units);
+        template <typename Unit> void AppendUnits(std::basic_string_view<Unit> units);
+        void BreakLine();
+        bool PushPoint(std::int32_t x, std::int32_t y);
         void CopyUnits(std::uint32_t from, std::uint32_t to, char16_t* out) const;
+        void Seal();
     };
 
     std::size_t ChunkOfLine(std::int64_t line) const;
     std::size_t ChunkOfPosition(std::int64_t position) const;
     // Appends text to the open last line of chunk `c`, starting chunks after it when one fills;
     // returns the index of the last chunk written.
-    std::size_t AppendAt(std::size_t c, std::u16string_view text);
+    template <typename Unit> std::size_t AppendAt(std::size_t c, std::basic_string_view<Unit> text);
+    // Starts a new chunk after the last one, which is full; the caller reindexes.
+    void StartChunk();
     void MergeSmall(std::size_t c);
     void Reindex(std::size_t from);
 

@@ -80,6 +80,8 @@ public:
     // Replaces units [from, to) (clamped) with text, the rows of the lines it touched broken anew.
     TLineStore::TChange Replace(TPosition from, TPosition to, std::u16string_view text);
     void Clear();
+    // Takes `store` as the whole text, its rows broken at the next query.
+    void Assign(TLineStore&& store);
     // The widths changed (a new font): every line is broken again at the next query.
     void Relayout() { laidOutWidth_ = kUnknown; }
 

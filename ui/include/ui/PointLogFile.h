@@ -1,9 +1,12 @@
 #pragma once
 
+#include "textstore/LineStore.h"
+
 #include <QByteArrayView>
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace twolink {
 
@@ -25,26 +28,34 @@ struct TPointLogCheck
 TPointLogCheck CheckPointLog(QByteArrayView text);
 
 // The largest file that Open Point Log reads: about thirty million lines, three times what a
-// five-minute band drag logs. Reading it takes about four times its size at the peak; the panel then
-// holds it in about its size.
+// five-minute band drag logs. Reading it costs the panel's own size and a block; the panel then
+// holds a logged point in about four bytes.
 inline constexpr qint64 kPointLogSizeLimit = 256 * 1024 * 1024;
+// Open Point Log reads a file this much at a time.
+inline constexpr qint64 kPointLogBlockBytes = 4 * 1024 * 1024;
 
 // A point log read from a file: its lines, each followed by '\n', or why it could not be read.
 struct TPointLogRead
 {
-    QString Lines;
+    TLineStore Store;
     QString Error; // empty when the file was read
+    QString Lines() const;
 };
 
-// Reads and checks the file at path. A missing file, a folder or other non-file, one larger than
-// sizeLimit or than the memory left allows, an unreadable one, a binary one and one with any bad line
-// give an error that says which;
-// a bad-lines error names the first bad line and how many there are.
-TPointLogRead ReadPointLog(const QString& path, qint64 sizeLimit = kPointLogSizeLimit);
+// Reads and checks the file at path, a block at a time. A missing file, a folder or other
+// non-file, one larger than sizeLimit or than the memory left allows, an unreadable one, a binary
+// one, one with any bad line and one that changed while it was read (its size or modification
+// time, or fewer bytes than it held) give an error that says which and no lines; a bad-lines error
+// names the first bad line and how many there are. afterBlock runs after each block (tests change
+// the file there).
+TPointLogRead ReadPointLog(const QString& path, qint64 sizeLimit = kPointLogSizeLimit,
+    qint64 blockBytes = kPointLogBlockBytes, const std::function<void()>& afterBlock = {});
 
-// Writes text to path through a QSaveFile: an existing file is replaced only once the whole text has
-// been written. Returns why it could not be written, or an empty text.
-QString WritePointLog(const QString& path, const QString& text);
+// Writes `length` units of text, asked for a block at a time as text(from, to), to path as UTF-8
+// through a QSaveFile: an existing file is replaced only once the whole text has been written.
+// Returns why it could not be written, or an empty text.
+QString WritePointLog(
+    const QString& path, qint64 length, const std::function<QString(qint64 from, qint64 to)>& text);
 
 // Writes image as a PNG, one image pixel per pixel, the same way as WritePointLog.
 QString WritePicture(const QString& path, const QImage& image);
