@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace twolink {
 
@@ -24,7 +25,8 @@ std::string PointLogLine(long long x, long long y)
     return line;
 }
 
-bool SplitFields(std::string_view text, char delimiter, std::vector<std::string_view>& list, std::size_t maxFields)
+bool SplitFields(
+    std::string_view text, char delimiter, std::vector<std::string_view>& list, std::size_t maxFields)
 {
     list.clear();
     std::size_t start = 0;
@@ -50,6 +52,48 @@ std::optional<TPoint> ParsePointLogLine(std::string_view line)
     if (!x || !y)
         return std::nullopt;
     return TPoint { *x, *y };
+}
+
+namespace {
+
+// One number as PointLogLine writes it, in 32 bits.
+bool CanonicalNumber(const char*& p, const char* end, std::int32_t& value)
+{
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    if (p == end || *p < '0' || *p > '9')
+        return false;
+    if (*p == '0') {
+        ++p;
+        value = 0;
+        return !negative;
+    }
+    std::int64_t v = 0;
+    for (int digits = 0; p != end && *p >= '0' && *p <= '9'; ++p) {
+        if (++digits > 10)
+            return false;
+        v = v * 10 + (*p - '0');
+    }
+    if (negative)
+        v = -v;
+    if (v < INT32_MIN || v > INT32_MAX)
+        return false;
+    value = static_cast<std::int32_t>(v);
+    return true;
+}
+
+} // namespace
+
+std::optional<TPoint> ParseCanonicalPointLogLine(std::string_view line)
+{
+    const char* p = line.data();
+    const char* end = p + line.size();
+    TPoint point;
+    if (CanonicalNumber(p, end, point.X) && p != end && *p++ == ',' && CanonicalNumber(p, end, point.Y)
+        && p == end)
+        return point;
+    return std::nullopt;
 }
 
 } // namespace twolink

@@ -1,5 +1,7 @@
 #include "textstore/LineStore.h"
 
+#include "core/PointLog.h"
+
 #include <algorithm>
 #include <cassert>
 #include <charconv>
@@ -30,37 +32,15 @@ bool Fits16(std::int32_t v)
     return v >= -32768 && v <= 32767;
 }
 
-// One number as the program writes it: no plus sign, no leading zero, no "-0"; 16 bits.
-bool CanonicalField(const char*& p, const char* end, std::int32_t& value)
-{
-    const bool negative = p != end && *p == '-';
-    if (negative)
-        ++p;
-    if (p == end || *p < '0' || *p > '9')
-        return false;
-    if (*p == '0') {
-        ++p;
-        value = 0;
-        return !negative;
-    }
-    std::int32_t v = 0;
-    for (int digits = 0; p != end && *p >= '0' && *p <= '9'; ++p) {
-        if (++digits > 5)
-            return false;
-        v = v * 10 + (*p - '0');
-    }
-    value = negative ? -v : v;
-    return Fits16(value);
-}
-
 // Whether the text is the line PointLogLine would write for a point that fits 16 bits.
 bool CanonicalPoint(std::string_view text, std::int32_t& x, std::int32_t& y)
 {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    if (!CanonicalField(p, end, x) || p == end || *p++ != ',')
+    const std::optional<TPoint> point = ParseCanonicalPointLogLine(text);
+    if (!point || !Fits16(point->X) || !Fits16(point->Y))
         return false;
-    return CanonicalField(p, end, y) && p == end;
+    x = point->X;
+    y = point->Y;
+    return true;
 }
 
 std::uint32_t PointText(std::int32_t x, std::int32_t y, unsigned char* out)
@@ -404,8 +384,8 @@ template <typename Unit> std::size_t TLineStore::AppendAt(std::size_t c, std::ba
     std::size_t pos = 0;
     for (;;) {
         const std::size_t nl = text.find(Unit('\n'), pos);
-        chunks_[c].AppendUnits(
-            text.substr(pos, nl == std::basic_string_view<Unit>::npos ? std::basic_string_view<Unit>::npos : nl - pos));
+        chunks_[c].AppendUnits(text.substr(
+            pos, nl == std::basic_string_view<Unit>::npos ? std::basic_string_view<Unit>::npos : nl - pos));
         if (nl == std::basic_string_view<Unit>::npos)
             return c;
         pos = nl + 1;

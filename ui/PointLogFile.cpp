@@ -59,8 +59,9 @@ QString WriteAll(QSaveFile& file, const QByteArray& bytes)
 }
 
 // Writes a file through a QSaveFile, so that an existing file is replaced only once the whole of
-// the new one has been written. Returns why it could not be written, or an empty text.
-QString SaveBytes(const QString& path, const QByteArray& bytes)
+// the new one has been written: `write` writes it, returning why it could not. Returns why the
+// file could not be written, or an empty text.
+QString Save(const QString& path, const std::function<QString(QSaveFile&)>& write)
 {
     if (const QString refused = CheckTarget(path); !refused.isEmpty())
         return refused;
@@ -72,7 +73,7 @@ QString SaveBytes(const QString& path, const QByteArray& bytes)
     // write cut short there (a full disk) pass, and the cut file replaces the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed(file.errorString());
-    if (const QString why = WriteAll(file, bytes); !why.isEmpty()) {
+    if (const QString why = write(file); !why.isEmpty()) {
         file.cancelWriting();
         return failed(why);
     }
@@ -89,40 +90,14 @@ namespace {
 // it ("x,y", no plus sign or leading zero, no "-0"), or a point written some other way.
 enum class TLineKind { Bad, Canonical, Other };
 
-// One number as the program writes it, in 32 bits.
-bool CanonicalNumber(const char*& p, const char* end, std::int32_t& value)
-{
-    const bool negative = p != end && *p == '-';
-    if (negative)
-        ++p;
-    if (p == end || *p < '0' || *p > '9')
-        return false;
-    if (*p == '0') {
-        ++p;
-        value = 0;
-        return !negative;
-    }
-    std::int64_t v = 0;
-    for (int digits = 0; p != end && *p >= '0' && *p <= '9'; ++p) {
-        if (++digits > 10)
-            return false;
-        v = v * 10 + (*p - '0');
-    }
-    if (negative)
-        v = -v;
-    if (v < INT32_MIN || v > INT32_MAX)
-        return false;
-    value = static_cast<std::int32_t>(v);
-    return true;
-}
-
 // The common line answered at once; anything else as the replay reads it.
 TLineKind ReadLine(std::string_view line, std::int32_t& x, std::int32_t& y)
 {
-    const char* p = line.data();
-    const char* end = p + line.size();
-    if (CanonicalNumber(p, end, x) && p != end && *p++ == ',' && CanonicalNumber(p, end, y) && p == end)
+    if (const std::optional<TPoint> point = ParseCanonicalPointLogLine(line)) {
+        x = point->X;
+        y = point->Y;
         return TLineKind::Canonical;
+    }
     return ParsePointLogLine(line) ? TLineKind::Other : TLineKind::Bad;
 }
 
@@ -410,35 +385,23 @@ TPointLogRead ReadPointLog(
 
 QString WritePointLog(const QString& path, qint64 length, const std::function<QString(qint64, qint64)>& text)
 {
-    if (const QString refused = CheckTarget(path); !refused.isEmpty())
-        return refused;
-    const auto failed = [&path](const QString& why) {
-        return QCoreApplication::translate("PointLogFile", "%1 could not be written: %2.").arg(Quoted(path), why);
-    };
-    QSaveFile file(path);
-    // Unbuffered, so every short write shows: a buffered QSaveFile flushes at commit() and lets a
-    // write cut short there (a full disk) pass, and the cut file replaces the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(file.errorString());
-    // Written a block at a time, so that a long log is never held a second time whole.
-    constexpr qint64 kBlock = 1 << 20;
-    for (qint64 from = 0; from < length;) {
-        qint64 to = std::min(length, from + kBlock);
-        QString piece = text(from, to);
-        // A surrogate pair stays whole.
-        if (to < length && !piece.isEmpty() && piece.back().isHighSurrogate()) {
-            piece += text(to, to + 1);
-            ++to;
+    return Save(path, [&](QSaveFile& file) {
+        // Written a block at a time, so that a long log is never held a second time whole.
+        constexpr qint64 kBlock = 1 << 20;
+        for (qint64 from = 0; from < length;) {
+            qint64 to = std::min(length, from + kBlock);
+            QString piece = text(from, to);
+            // A surrogate pair stays whole.
+            if (to < length && !piece.isEmpty() && piece.back().isHighSurrogate()) {
+                piece += text(to, to + 1);
+                ++to;
+            }
+            if (const QString why = WriteAll(file, piece.toUtf8()); !why.isEmpty())
+                return why;
+            from = to;
         }
-        if (const QString why = WriteAll(file, piece.toUtf8()); !why.isEmpty()) {
-            file.cancelWriting();
-            return failed(why);
-        }
-        from = to;
-    }
-    if (!file.commit())
-        return failed(file.errorString());
-    return {};
+        return QString();
+    });
 }
 
 QString WritePicture(const QString& path, const QImage& image)
@@ -451,7 +414,7 @@ QString WritePicture(const QString& path, const QImage& image)
     if (!writer.write(image))
         return QCoreApplication::translate("PointLogFile", "%1 could not be written: %2.")
             .arg(Quoted(path), writer.errorString());
-    return SaveBytes(path, png);
+    return Save(path, [&png](QSaveFile& file) { return WriteAll(file, png); });
 }
 
 } // namespace twolink

@@ -159,7 +159,8 @@ void TestCore::splitFields_data()
     QTest::newRow("empty text") << "" << QStringList { "" } << -1 << true;
     QTest::newRow("as many as allowed") << "1,2" << QStringList { "1", "2" } << 2 << true;
     QTest::newRow("one too many") << "1,2,3" << QStringList { "1", "2" } << 2 << false;
-    QTest::newRow("commas beyond the limit") << QString(1000, u',') << QStringList { "", "", "" } << 3 << false;
+    QTest::newRow("commas beyond the limit")
+        << QString(1000, u',') << QStringList { "", "", "" } << 3 << false;
     QTest::newRow("no field allowed") << "" << QStringList {} << 0 << false;
 }
 
@@ -210,21 +211,26 @@ void TestCore::parsePointLogLine_data()
     QTest::addColumn<bool>("valid");
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
-    QTest::newRow("pixel") << "276,134" << true << 276 << 134;
-    QTest::newRow("negative") << "-3,-150" << true << -3 << -150;
-    QTest::newRow("32-bit limits") << "-2147483648,2147483647" << true << int(-2147483647 - 1) << 2147483647;
-    QTest::newRow("three fields") << "300,200,1" << false << 0 << 0;
-    QTest::newRow("one field") << "300" << false << 0 << 0;
-    QTest::newRow("empty fields") << "," << false << 0 << 0;
-    QTest::newRow("empty") << "" << false << 0 << 0;
-    QTest::newRow("leading space") << " 300,200" << false << 0 << 0;
-    QTest::newRow("carriage return left on") << "300,200\r" << false << 0 << 0;
-    QTest::newRow("trailing text") << "300,200x" << false << 0 << 0;
-    QTest::newRow("beyond 32 bits") << "99999999999,200" << false << 0 << 0;
-    QTest::newRow("comma first") << ",200" << false << 0 << 0;
-    QTest::newRow("comma last") << "300," << false << 0 << 0;
-    QTest::newRow("two commas") << "300,,200" << false << 0 << 0;
-    QTest::newRow("only commas") << QString(4096, u',') << false << 0 << 0;
+    QTest::addColumn<bool>("canonical"); // written as PointLogLine writes it
+    QTest::newRow("pixel") << "276,134" << true << 276 << 134 << true;
+    QTest::newRow("negative") << "-3,-150" << true << -3 << -150 << true;
+    QTest::newRow("32-bit limits") << "-2147483648,2147483647" << true << int(-2147483647 - 1) << 2147483647
+                                   << true;
+    QTest::newRow("plus sign") << "+3,4" << true << 3 << 4 << false;
+    QTest::newRow("leading zero") << "300,007" << true << 300 << 7 << false;
+    QTest::newRow("minus zero") << "-0,5" << true << 0 << 5 << false;
+    QTest::newRow("three fields") << "300,200,1" << false << 0 << 0 << false;
+    QTest::newRow("one field") << "300" << false << 0 << 0 << false;
+    QTest::newRow("empty fields") << "," << false << 0 << 0 << false;
+    QTest::newRow("empty") << "" << false << 0 << 0 << false;
+    QTest::newRow("leading space") << " 300,200" << false << 0 << 0 << false;
+    QTest::newRow("carriage return left on") << "300,200\r" << false << 0 << 0 << false;
+    QTest::newRow("trailing text") << "300,200x" << false << 0 << 0 << false;
+    QTest::newRow("beyond 32 bits") << "99999999999,200" << false << 0 << 0 << false;
+    QTest::newRow("comma first") << ",200" << false << 0 << 0 << false;
+    QTest::newRow("comma last") << "300," << false << 0 << 0 << false;
+    QTest::newRow("two commas") << "300,,200" << false << 0 << 0 << false;
+    QTest::newRow("only commas") << QString(4096, u',') << false << 0 << 0 << false;
 }
 
 void TestCore::parsePointLogLine()
@@ -233,13 +239,18 @@ void TestCore::parsePointLogLine()
     QFETCH(bool, valid);
     QFETCH(int, x);
     QFETCH(int, y);
+    QFETCH(bool, canonical);
     const std::optional<TPoint> point = ParsePointLogLine(line.toStdString());
+    // The quick reading of the program's own lines reads them the same, and no other line.
+    QCOMPARE(ParseCanonicalPointLogLine(line.toStdString()), canonical ? point : std::optional<TPoint>());
     QCOMPARE(point.has_value(), valid);
     if (valid)
         QCOMPARE(*point, (TPoint { x, y }));
-    // What is written reads back as the same point.
-    if (valid)
+    // What is written reads back as the same point, the quick way too.
+    if (valid) {
         QCOMPARE(ParsePointLogLine(PointLogLine(x, y)), point);
+        QCOMPARE(ParseCanonicalPointLogLine(PointLogLine(x, y)), point);
+    }
 }
 
 // A line is refused or read in place, whatever its shape: a line of commas once cost a field each.

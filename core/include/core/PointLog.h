@@ -30,4 +30,9 @@ bool SplitFields(std::string_view text, char delimiter, std::vector<std::string_
 // ",". The y field is converted first, as the replay always has.
 std::optional<TPoint> ParsePointLogLine(std::string_view line);
 
+// The point of a line written exactly as PointLogLine writes it: "x,y" in 32 bits, no plus sign,
+// no leading zero, no "-0". No value for any other line, good or bad: a quick test for the lines
+// the program itself writes, which ParsePointLogLine reads the same.
+std::optional<TPoint> ParseCanonicalPointLogLine(std::string_view line);
+
 } // namespace twolink
