@@ -47,19 +47,29 @@ private:
     bool painted_ = false;
 };
 
-// Nanoseconds from creating the window to the end of its first frame.
-qint64 FirstFrame(bool mainWindow)
+// Nanoseconds from creating the window to the end of its first frame. With `report`, they are
+// printed the moment the frame is done, so that a parent timing the whole process from outside
+// does not count the window's destruction.
+qint64 FirstFrame(bool mainWindow, bool report = false)
 {
     QElapsedTimer timer;
     timer.start();
+    const auto done = [&] {
+        const qint64 ns = timer.nsecsElapsed();
+        if (report) {
+            std::printf("%lld\n", static_cast<long long>(ns));
+            std::fflush(stdout);
+        }
+        return ns;
+    };
     if (mainWindow) {
         auto form = std::make_unique<TForm1>();
         ShowUntilPainted(*form, [&] { return !form->PaintBox1->RepaintPending(); });
-        return timer.nsecsElapsed();
+        return done();
     }
     auto bare = std::make_unique<TBareWindow>();
     ShowUntilPainted(*bare, [&] { return bare->Painted(); });
-    return timer.nsecsElapsed();
+    return done();
 }
 
 void FreshProcess(benchmark::State& state, const char* kind)
@@ -198,9 +208,7 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         QFontDatabase::families();
-        std::printf("%lld\n",
-            static_cast<long long>(FirstFrame(std::strcmp(argv[i] + std::strlen(flag), "form") == 0)));
-        std::fflush(stdout);
+        FirstFrame(std::strcmp(argv[i] + std::strlen(flag), "form") == 0, true);
         return 0;
     }
     Register();
