@@ -45,6 +45,12 @@ suite() {
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWOLINK_CORE_ONLY=ON -DTWOLINK_BUILD_TESTS=ON \
     -DCMAKE_TOOLCHAIN_FILE="cmake/$toolchain.cmake" "${extra[@]}"
   cmake --build "$dir" -j "$jobs"
+  # Two Wine processes meeting a prefix that does not exist yet race to make it (one fails with
+  # "chdir to /tmp/wine-…/server-…"), so it is made once, before the checks run side by side.
+  if [ "$name" = mingw ] && [ ! -e "$WINEPREFIX/system.reg" ]; then
+    /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || true
+    /usr/lib/wine/wineserver -w
+  fi
   ctest --test-dir "$dir" --output-on-failure -j 2
 }
 
