@@ -115,7 +115,8 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     const double a = (x2 - x1 - 1) / 2.0;
     const double b = (y2 - y1 - 1) / 2.0;
 
-    // Each pixel once: under not-xor a pixel plotted twice would cancel itself.
+    // Each pixel once under not-xor, where a pixel plotted twice would cancel itself; a copy
+    // plotted twice is the same, and the window's first frame draws three outlines so.
     std::vector<std::pair<long long, long long>> outline;
     outline.reserve(2 * static_cast<std::size_t>((x2 - x1) + (y2 - y1)));
     auto offset = [](double extent, bool halfCentre) {
@@ -137,8 +138,10 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
         outline.push_back({ (cx2 - u2) / 2, (cy2 + v2) / 2 });
         outline.push_back({ (cx2 + u2) / 2, (cy2 + v2) / 2 });
     }
-    std::sort(outline.begin(), outline.end());
-    outline.erase(std::unique(outline.begin(), outline.end()), outline.end());
+    if (Pen.Mode != pmCopy) {
+        std::sort(outline.begin(), outline.end());
+        outline.erase(std::unique(outline.begin(), outline.end()), outline.end());
+    }
     for (const auto& [x, y] : outline) {
         Plot(x, y, Pen.Color, Pen.Mode);
     }

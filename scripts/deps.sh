@@ -7,7 +7,7 @@ set -euo pipefail
 # The translations: lupdate and lrelease (qt6-l10n-tools), their CMake functions (qt6-tools-dev),
 # and Qt's own, which the program loads for the user's language (qt6-translations-l10n). CPack's
 # Debian package, which the README builds next, needs dpkg-shlibdeps (dpkg-dev) and file.
-packages=(cmake ninja-build g++ qt6-base-dev libmpfr-dev fonts-dejavu-extra
+packages=(cmake ninja-build g++ qt6-base-dev libmpfr-dev fonts-dejavu-extra libfontconfig-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n dpkg-dev file)
 case "${1:-build}" in
   test)

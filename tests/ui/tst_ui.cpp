@@ -3,6 +3,7 @@
 #include "support/Window.h"
 #include "ui/Unit1.h"
 
+#include <QRawFont>
 #include <QtTest>
 #include <memory>
 #include <vector>
@@ -52,6 +53,7 @@ private slots:
     void startUpShowsTheFigure();
     void exposeKeepsTheDrawing();
     void everyAngleFitsOneRow();
+    void windowFontIsTheCarriedFace();
 
     void press_data();
     void press();
@@ -166,6 +168,22 @@ void TestUi::everyAngleFitsOneRow()
     w.form.Memo3->AddLine(QStringLiteral("-40000,-40000"));
     QCoreApplication::processEvents();
     QCOMPARE(testing::PanelLines(*w.form.Memo3), QStringList { "-40000,-40000" });
+}
+
+void TestUi::windowFontIsTheCarriedFace()
+{
+    // Whether the face comes from the program's own bytes or from an identical system copy, the
+    // window draws with exactly that face: its header (revision, dates, whole-file checksum) and
+    // its glyph outlines' table are the carried ones.
+    QFile file(QStringLiteral(":/fonts/DejaVuSansCondensed.ttf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QRawFont carried(file.readAll(), 11);
+    QVERIFY(carried.isValid());
+    const QRawFont used = QRawFont::fromFont(WindowFont());
+    QVERIFY(used.isValid());
+    QCOMPARE(used.styleName(), QStringLiteral("Condensed"));
+    for (const char* table : { "head", "glyf", "GPOS" })
+        QCOMPARE(used.fontTable(table), carried.fontTable(table));
 }
 
 void TestUi::press_data()
