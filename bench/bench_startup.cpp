@@ -1,5 +1,5 @@
 // From creating the main window to its first painted frame, against a bare window of the same
-// size shown the same way.
+// size shown the same way, and against the same window built from Qt's own widgets.
 //
 // The first start of a process is what a user waits for, so each timed start runs in a new
 // process (this program, started again with --first-frame=...), which reports the time it took.
@@ -14,7 +14,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -47,10 +51,81 @@ private:
     bool painted_ = false;
 };
 
+// The same window built from Qt's own widgets, in the same face and places: what Qt itself asks
+// of a window that shows these texts, frames and picture, to weigh the main window's start
+// against. The picture is drawn once with QPainter into an image of the same size.
+class TQtPicture : public QWidget
+{
+public:
+    explicit TQtPicture(QWidget* parent)
+        : QWidget(parent)
+        , image_(417, 393, QImage::Format_RGB32)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        image_.fill(Qt::white);
+    }
+    bool Painted() const { return painted_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!painted_) {
+            QPainter p(&image_);
+            p.fillRect(image_.rect(), palette().window());
+            p.setPen(QPen(Qt::black, 0, Qt::DotLine));
+            p.drawLine(0, 200, width(), 200);
+            p.drawLine(200, 0, 200, height());
+            p.setBrush(Qt::NoBrush);
+            for (const auto& [color, box] : { std::pair { Qt::red, QRect(100, 100, 200, 200) },
+                     { Qt::blue, QRect(170, 170, 60, 60) }, { Qt::darkGreen, QRect(30, 30, 340, 340) } }) {
+                p.setPen(QColor(color));
+                p.drawEllipse(box);
+            }
+        }
+        QPainter(this).drawImage(0, 0, image_);
+        painted_ = true;
+    }
+
+private:
+    QImage image_;
+    bool painted_ = false;
+};
+
+class TQtWindow : public QWidget
+{
+public:
+    TQtWindow()
+    {
+        setWindowTitle(QStringLiteral("Form1"));
+        setFont(WindowFont());
+        picture_ = new TQtPicture(this);
+        picture_->setGeometry(8, 0, 417, 393);
+        auto* label = new QLabel(QStringLiteral("R2=>Rotation @2 => move R1 => Rotation @1"), this);
+        label->move(72, 408);
+        label->adjustSize();
+        const std::pair<const char*, QRect> buttons[] = { { "Clear", { 8, 400, 49, 25 } },
+            { "Button2", { 328, 408, 97, 17 } }, { "Button3", { 440, 408, 89, 17 } },
+            { "Button4", { 536, 408, 97, 17 } } };
+        for (const auto& [caption, geometry] : buttons)
+            (new QPushButton(QString::fromLatin1(caption), this))->setGeometry(geometry);
+        for (const QRect& geometry : { QRect(432, 0, 121, 393), QRect(560, 0, 121, 393), QRect(688, 0, 113, 393),
+                 QRect(808, 0, 113, 393) })
+            (new QPlainTextEdit(this))->setGeometry(geometry);
+        resize(927, 425);
+        move(293, 397);
+    }
+    bool Painted() const { return picture_->Painted(); }
+
+private:
+    TQtPicture* picture_ = nullptr;
+};
+
+enum class TKind { Form, Bare, Qt };
+
 // Nanoseconds from creating the window to the end of its first frame. With `report`, they are
 // printed the moment the frame is done, so that a parent timing the whole process from outside
 // does not count the window's destruction.
-qint64 FirstFrame(bool mainWindow, bool report = false)
+qint64 FirstFrame(TKind kind, bool report = false)
 {
     QElapsedTimer timer;
     timer.start();
@@ -62,9 +137,14 @@ qint64 FirstFrame(bool mainWindow, bool report = false)
         }
         return ns;
     };
-    if (mainWindow) {
+    if (kind == TKind::Form) {
         auto form = std::make_unique<TForm1>();
         ShowUntilPainted(*form, [&] { return !form->PaintBox1->RepaintPending(); });
+        return done();
+    }
+    if (kind == TKind::Qt) {
+        auto window = std::make_unique<TQtWindow>();
+        ShowUntilPainted(*window, [&] { return window->Painted(); });
         return done();
     }
     auto bare = std::make_unique<TBareWindow>();
@@ -118,42 +198,45 @@ qint64 ProcessStart(const char* kind)
     return ns;
 }
 
-// The same, the two kinds of process started by turns, many times: a start costs ~20 ms and
-// varies by a few, so only the medians of many interleaved starts compare steadily.
-void WholeProcessPairs(benchmark::State& state)
+// The same, the kinds of process started by turns, many times: a start costs ~20 ms and varies by
+// a few, so only the medians of many interleaved starts compare steadily.
+void WholeProcessRounds(benchmark::State& state)
 {
-    const auto pairs = static_cast<int>(state.range(0));
+    const auto rounds = static_cast<int>(state.range(0));
+    const char* kinds[] = { "form", "bare", "qt" };
     for (auto _ : state) {
-        std::vector<double> form;
-        std::vector<double> bare;
-        for (int i = 0; i < pairs; ++i) {
-            // Which goes first alternates too, so that neither always follows the other.
-            const bool formFirst = i % 2 == 0;
-            const qint64 a = ProcessStart(formFirst ? "form" : "bare");
-            const qint64 b = ProcessStart(formFirst ? "bare" : "form");
-            if (a < 0 || b < 0) {
-                state.SkipWithError("the timed start failed");
-                return;
+        std::vector<double> times[3];
+        for (int i = 0; i < rounds; ++i) {
+            // Which goes first turns too, so that none always follows another.
+            for (int j = 0; j < 3; ++j) {
+                const int k = (i + j) % 3;
+                const qint64 ns = ProcessStart(kinds[k]);
+                if (ns < 0) {
+                    state.SkipWithError("the timed start failed");
+                    return;
+                }
+                times[k].push_back(double(ns));
             }
-            form.push_back(double(formFirst ? a : b));
-            bare.push_back(double(formFirst ? b : a));
         }
         const auto median = [](std::vector<double>& v) {
             std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
             return v[v.size() / 2];
         };
-        const double f = median(form);
-        const double b = median(bare);
-        state.counters["form_ms"] = f / 1e6;
-        state.counters["bare_ms"] = b / 1e6;
-        state.counters["ratio"] = f / b;
+        const double form = median(times[0]);
+        const double bare = median(times[1]);
+        const double qt = median(times[2]);
+        state.counters["form_ms"] = form / 1e6;
+        state.counters["bare_ms"] = bare / 1e6;
+        state.counters["qt_ms"] = qt / 1e6;
+        state.counters["ratio"] = form / bare;
+        state.counters["qt_ratio"] = qt / bare;
     }
 }
 
-void WarmProcess(benchmark::State& state, bool mainWindow)
+void WarmProcess(benchmark::State& state, TKind kind)
 {
     for (auto _ : state) {
-        const qint64 ns = FirstFrame(mainWindow);
+        const qint64 ns = FirstFrame(kind);
         state.SetIterationTime(static_cast<double>(ns) * 1e-9);
         state.PauseTiming();
         QCoreApplication::processEvents();
@@ -183,15 +266,15 @@ void Register()
         ->Iterations(5)
         ->Repetitions(5)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("startup/process_pairs", WholeProcessPairs)
+    benchmark::RegisterBenchmark("startup/process_rounds", WholeProcessRounds)
         ->Arg(200)
         ->Iterations(1)
         ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("startup/warm/TForm1", WarmProcess, true)
+    benchmark::RegisterBenchmark("startup/warm/TForm1", WarmProcess, TKind::Form)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("startup/warm/QWidget", WarmProcess, false)
+    benchmark::RegisterBenchmark("startup/warm/QWidget", WarmProcess, TKind::Bare)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
 }
@@ -208,7 +291,11 @@ int main(int argc, char** argv)
             qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         QFontDatabase::families();
-        FirstFrame(std::strcmp(argv[i] + std::strlen(flag), "form") == 0, true);
+        const char* kind = argv[i] + std::strlen(flag);
+        FirstFrame(std::strcmp(kind, "form") == 0 ? TKind::Form
+                : std::strcmp(kind, "qt") == 0    ? TKind::Qt
+                                                  : TKind::Bare,
+            true);
         return 0;
     }
     Register();

@@ -263,10 +263,17 @@ void Figures()
         QStringLiteral("snprintf %.15Lg"), time("angle_text/AngleText"), time("angle_text/snprintf_Lg"), ns,
         TGoal::AtMost, 3 });
     // Medians of 200 starts of each kind, started by turns.
-    const QString pairs = QStringLiteral("startup/process_pairs/200");
+    const QString rounds = QStringLiteral("startup/process_rounds/200");
     Emit({ QStringLiteral("process start to first frame, 200 interleaved starts each"), QStringLiteral("TForm1"),
-        QStringLiteral("bare QWidget process"), Counter(pairs, QStringLiteral("form_ms")),
-        Counter(pairs, QStringLiteral("bare_ms")), QStringLiteral("ms"), TGoal::AtMost, 1.1 });
+        QStringLiteral("bare QWidget process"), Counter(rounds, QStringLiteral("form_ms")),
+        Counter(rounds, QStringLiteral("bare_ms")), QStringLiteral("ms"), TGoal::AtMost, 1.1 });
+    // The same texts, frames and picture from Qt's own widgets: what Qt asks of such a window.
+    Emit({ QStringLiteral("process start to first frame, the same window from Qt's own widgets"),
+        QStringLiteral("QLabel, QPushButton, QPlainTextEdit"), QStringLiteral("bare QWidget process"),
+        Counter(rounds, QStringLiteral("qt_ms")), Counter(rounds, QStringLiteral("bare_ms")), QStringLiteral("ms") });
+    Emit({ QStringLiteral("process start to first frame, against the same window from Qt's own widgets"),
+        QStringLiteral("TForm1"), QStringLiteral("Qt's own widgets"), Counter(rounds, QStringLiteral("form_ms")),
+        Counter(rounds, QStringLiteral("qt_ms")), QStringLiteral("ms"), TGoal::AtMost, 1.05 });
     Emit({ QStringLiteral("process start to first frame, 25 starts each, repetitions interleaved"),
         QStringLiteral("TForm1"), QStringLiteral("bare QWidget process"), time("startup/process/TForm1"),
         time("startup/process/QWidget"), ns });
