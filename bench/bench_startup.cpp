@@ -3,7 +3,7 @@
 //
 // The first start of a process is what a user waits for, so each timed start runs in a new
 // process (this program, started again with --first-frame=...), which reports the time it took.
-// Both kinds of process set up the platform's font database before the clock starts: every
+// Every kind of process sets up the platform's font database before the clock starts: every
 // program that shows text pays for it, a window that shows none would not, and comparing that
 // would measure fontconfig rather than the window. Loading the window's own embedded font stays
 // inside the main window's time. Starts in a warm process, once everything is loaded, are
