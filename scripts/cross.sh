@@ -46,12 +46,8 @@ suite() {
     -DCMAKE_TOOLCHAIN_FILE="cmake/$toolchain.cmake" "${extra[@]}"
   cmake --build "$dir" -j "$jobs"
   # Two Wine processes meeting a prefix that does not exist yet race to make it (one fails with
-  # "chdir to /tmp/wine-…/server-…"), so it is made once, before the checks run side by side.
-  if [ "$name" = mingw ] && [ ! -e "$WINEPREFIX/system.reg" ]; then
-    /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || true
-    /usr/lib/wine/wineserver -w
-  fi
-  ctest --test-dir "$dir" --output-on-failure -j 2
+  # "chdir to /tmp/wine-…/server-…"), so the Windows checks run one at a time, the first making it.
+  ctest --test-dir "$dir" --output-on-failure -j "$( [ "$name" = mingw ] && echo 1 || echo 2 )"
 }
 
 want=("$@")
