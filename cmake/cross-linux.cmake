@@ -1,9 +1,9 @@
 # What the Linux cross builds share; each toolchain file names its target and includes this.
 # TWOLINK_TRIPLET: the GNU triplet of Debian's cross compiler; TWOLINK_TARGET: the name the
 # tests end in; TWOLINK_DEBIAN_ARCH: the package's architecture; TWOLINK_QEMU: qemu-user's
-# program. MPFR and GMP come from Debian's packages for the target: multiarch where they install
-# beside the host's libraries, else unpacked into a sysroot of the build's own (TWOLINK_SYSROOT,
-# which ./test fills with apt-get download and dpkg-deb -x).
+# program. MPFR and GMP for the target are looked for in TWOLINK_SYSROOT when it is given, a
+# sysroot of the build's own that scripts/cross.sh fills from Debian's archive (else where the
+# cross compiler looks, as with a multiarch install).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${TWOLINK_TRIPLET}-gcc)
 set(CMAKE_CXX_COMPILER ${TWOLINK_TRIPLET}-g++)

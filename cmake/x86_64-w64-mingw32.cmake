@@ -9,7 +9,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(TWOLINK_STATIC_LINK ON)
 set(TWOLINK_TARGET mingw)
 find_program(TWOLINK_WINE64 wine64 PATHS /usr/lib/wine REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all ${TWOLINK_WINE64})
+# Wine's prefix lives in the build tree, and Wine makes no menus or desktop files from it.
+set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
+  WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d WINEDEBUG=-all ${TWOLINK_WINE64})
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -17,14 +17,13 @@ case "${1:-build}" in
     packages+=(bash-completion)
     # Fuzzing: clang's libFuzzer and sanitizer runtimes (tests/fuzz/).
     packages+=(clang-14 libclang-rt-14-dev)
-    # The core's checks also run on AArch64, cross-built and under user-mode emulation.
-    packages+=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64)
-    # ---- Cross suites (scripts/cross.sh): i686, armhf, ppc64el and s390x under qemu-user, MinGW
-    # under Wine. Their MPFR and GMP are downloaded into each build's own sysroot, not installed,
-    # so apt only has to know those architectures (below).
-    packages+=(g++-i686-linux-gnu g++-arm-linux-gnueabihf g++-powerpc64le-linux-gnu
-      g++-s390x-linux-gnu g++-mingw-w64-x86-64-win32 wine64)
-    download_archs=(i386 armhf ppc64el s390x)
+    # ---- Cross suites (scripts/cross.sh): aarch64, i686, armhf, ppc64el, s390x and riscv64 under
+    # qemu-user, MinGW under Wine. Their MPFR and GMP come into each build's own sysroot from
+    # Debian's archive through an apt of its own, not installed: riscv64's from the source
+    # packages, built with the cross compiler (GMP's Debian patches need autoreconf and m4).
+    packages+=(qemu-user g++-aarch64-linux-gnu g++-i686-linux-gnu g++-arm-linux-gnueabihf
+      g++-powerpc64le-linux-gnu g++-s390x-linux-gnu g++-riscv64-linux-gnu g++-mingw-w64-x86-64-win32
+      wine64 m4 autoconf automake libtool)
     # ---- end of the cross suites
     ;;
   bench) packages+=(libbenchmark-dev) ;;
@@ -34,42 +33,18 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-# ---- Cross suites: architectures apt must know to download their packages.
-unknown_archs=()
-for arch in ${download_archs[@]+"${download_archs[@]}"}; do
-  dpkg --print-foreign-architectures | grep -qx "$arch" || unknown_archs+=("$arch")
-done
-# ---- end of the cross suites
-[ ${#missing[@]} -eq 0 ] && [ ${#unknown_archs[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && exit 0
 
 log="$(cd "$(dirname "$0")/.." && pwd)/build/deps.log"
 mkdir -p "$(dirname "$log")"
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing Debian packages: ${missing[*]} (log: ${log#"$PWD"/})"
-else
-  echo "Adding dpkg architectures: ${unknown_archs[*]} (log: ${log#"$PWD"/})"
-fi
+echo "Installing Debian packages: ${missing[*]} (log: ${log#"$PWD"/})"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
   sudo=(sudo)
 fi
 install() {
-  # Packages for another processor (name:arch) need that architecture known to dpkg.
-  for p in "${missing[@]}"; do
-    [[ $p == *:* ]] || continue
-    arch=${p##*:}
-    if [ "$arch" != "$(dpkg --print-architecture)" ] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-      "${sudo[@]}" dpkg --add-architecture "$arch"
-    fi
-  done
-  # ---- Cross suites
-  for arch in ${unknown_archs[@]+"${unknown_archs[@]}"}; do
-    "${sudo[@]}" dpkg --add-architecture "$arch"
-  done
-  # ---- end of the cross suites
   "${sudo[@]}" apt-get update
-  [ ${#missing[@]} -eq 0 ] && return 0
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 if ! install >"$log" 2>&1; then
