@@ -35,7 +35,7 @@ targets=(
 private_apt() {
   local dir=$1/apt arch=$2 type=$3 release mirror
   release=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  mirror=$(apt-get indextargets --format '$(REPO_URI)' "RELEASE: $release" "COMPONENT: main" | head -n 1)
+  mirror=$(apt-get indextargets --no-release-info --format '$(REPO_URI)' "RELEASE: $release" "COMPONENT: main" | head -n 1)
   [ -n "$mirror" ] || { echo "apt has no source for $release main" >&2; return 1; }
   mkdir -p "$dir/etc/sources.list.d" "$dir/state/lists/partial" "$dir/cache/archives/partial"
   : >"$dir/status"
@@ -99,6 +99,15 @@ sysroot() {
   touch "$dir/.complete"
 }
 
+# A check the build makes but CTest never runs cannot fail: prints each program under tests/ that
+# is no test's command (check_bits.exe, say, in a build whose CMake registers it for no target).
+unrun_checks() {
+  local dir=$1 commands program
+  commands=$(ctest --test-dir "$dir" --show-only=json-v1)
+  find "$PWD/$dir/tests" -type f -perm -u+x \( -name 'check_*' -o -name 'tst_*' \) -not -path '*/CMakeFiles/*' |
+    while read -r program; do grep -qF "\"$program\"" <<<"$commands" || echo "$program"; done
+}
+
 suite() {
   local name=$1 toolchain=$2 arch=$3 libraries=$4 build_jobs=$5 suite_jobs=$6
   local dir=build-$name extra=() start=$SECONDS
@@ -117,6 +126,9 @@ suite() {
   local status=0
   ctest --test-dir "$dir" --output-on-failure -j "$suite_jobs" --output-junit "$PWD/$dir/junit.xml" || status=$?
   echo "cross: $name checked in $((SECONDS - start)) s"
+  local unrun
+  unrun=$(unrun_checks "$dir")
+  [ -z "$unrun" ] || { echo "cross: built but run by no test: $unrun"; return 1; }
   return $status
 }
 
@@ -162,10 +174,9 @@ for line in "${run[@]}"; do
     (set -e; suite "$name" "$toolchain" "$arch" "$libraries" "$(share "$jobs" "$slot")" \
       "$(share "$test_jobs" "$slot")") >"$log" 2>&1
     status=$?
+    steps=$(sed -n "s/^cross: $name \(built\|checked\) in \([0-9]*\) s$/\1 in \2 s/p" "$log" | paste -sd, | sed 's/,/, /')
     echo "cross: $name $( [ $status -eq 0 ] && echo passed || echo FAILED ) in $((SECONDS - start)) s" \
-      "(build $(sed -n "s/^cross: $name built in \([0-9]*\) s$/\1 s/p" "$log")," \
-      "checks $(sed -n "s/^cross: $name checked in \([0-9]*\) s$/\1 s/p" "$log")):" \
-      "$(grep -E 'tests passed|tests failed' "$log" | tail -1)"
+      "${steps:+($steps)}: $(grep -E 'tests passed|tests failed' "$log" | tail -1)"
     exit $status ) &
   slot_of[$!]=$slot name_of[$!]=$name
 done
