@@ -34,8 +34,10 @@ targets=(
 # matter. Sets the array apt to the command.
 private_apt() {
   local dir=$1/apt arch=$2 type=$3 release mirror
+  # shellcheck source=/dev/null
   release=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  mirror=$(apt-get indextargets --no-release-info --format '$(REPO_URI)' "RELEASE: $release" "COMPONENT: main" | head -n 1)
+  # shellcheck disable=SC2016 # $(REPO_URI) is apt's placeholder, not the shell's
+  mirror=$(apt-get indextargets --no-release-info --format '$(REPO_URI)' "RELEASE: $release" "COMPONENT: main" | sed -n 1p)
   [ -n "$mirror" ] || { echo "apt has no source for $release main" >&2; return 1; }
   mkdir -p "$dir/etc/sources.list.d" "$dir/state/lists/partial" "$dir/cache/archives/partial"
   : >"$dir/status"
