@@ -106,8 +106,9 @@ sysroot() {
 unrun_checks() {
   local dir=$1 commands program
   commands=$(ctest --test-dir "$dir" --show-only=json-v1)
-  find "$PWD/$dir/tests" -type f -perm -u+x \( -name 'check_*' -o -name 'tst_*' \) -not -path '*/CMakeFiles/*' |
-    while read -r program; do grep -qF "\"$program\"" <<<"$commands" || echo "$program"; done
+  # Matched from the build directory on, whichever way CTest spells the path up to it.
+  find "$dir/tests" -type f -perm -u+x \( -name 'check_*' -o -name 'tst_*' \) -not -path '*/CMakeFiles/*' |
+    while read -r program; do grep -qF "/$program\"" <<<"$commands" || echo "$program"; done
 }
 
 suite() {
