@@ -14,6 +14,7 @@ set(expected
   "XDG_STATE_HOME=${HOME_DIR}/.local/state"
   "XDG_CACHE_HOME=${HOME_DIR}/.cache"
   "XDG_RUNTIME_DIR=${HOME_DIR}/runtime"
+  "DBUS_SESSION_BUS_ADDRESS=unix:path=${HOME_DIR}/runtime/no-bus"
   "PYTHONDONTWRITEBYTECODE=1")
 set(faults "")
 string(JSON count LENGTH "${json}" tests)
@@ -41,15 +42,18 @@ foreach(i RANGE ${last})
   endif()
   foreach(setting IN LISTS expected)
     string(REGEX REPLACE "=.*" "" variable "${setting}")
+    string(LENGTH "${variable}=" prefix)
+    string(SUBSTRING "${setting}" ${prefix} -1 wanted)
     # The last setting of a variable is the one the test sees.
-    set(seen "")
+    set(seen "unset")
     foreach(value IN LISTS environment)
       if(value MATCHES "^${variable}=")
-        set(seen "${value}")
+        string(SUBSTRING "${value}" ${prefix} -1 seen)
+        set(seen "'${seen}'")
       endif()
     endforeach()
-    if(NOT seen STREQUAL setting)
-      string(APPEND faults "  ${name}: ${variable} is '${seen}', not '${setting}'\n")
+    if(NOT seen STREQUAL "'${wanted}'")
+      string(APPEND faults "  ${name}: ${variable} is ${seen}, not '${wanted}'\n")
     endif()
   endforeach()
 endforeach()
