@@ -6,7 +6,8 @@ set -euo pipefail
 
 if [ "${TWOLINK_ATSPI_INSIDE:-}" != 1 ]; then
   export TWOLINK_ATSPI_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+  # dbus-run-session, unlike dbus-launch, leaves no address in the home and ends its bus with us.
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" dbus-run-session -- "$0" "$@"
 fi
 
 launcher=
@@ -15,9 +16,8 @@ for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-b
 done
 [ -n "$launcher" ] || { echo "at-spi-bus-launcher not found (Debian package at-spi2-core)" >&2; exit 1; }
 
-eval "$(dbus-launch --sh-syntax)"
 "$launcher" --launch-immediately &
 bus=$!
-trap 'kill "$bus" 2>/dev/null || true; kill "$DBUS_SESSION_BUS_PID" 2>/dev/null || true' EXIT
+trap 'kill "$bus" 2>/dev/null || true' EXIT
 # Debian's pyatspi belongs to Debian's own Python.
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 /usr/bin/python3 "$@"
