@@ -27,22 +27,24 @@ constexpr qsizetype kHelpWidth = 79;
 struct TWindowOption
 {
     const char* Name;
-    const char* Value; // none for a flag
+    const char* Value; // the help's name for it, translated; none for a flag
     const char* Description;
 };
 
 constexpr std::array<TWindowOption, 8> kWindowOptions { {
-    { "platform", "NAME",
+    { "platform", QT_TRANSLATE_NOOP("twolink::CommandLine", "NAME"),
         QT_TRANSLATE_NOOP("twolink::CommandLine", "the window system plugin: xcb, wayland, offscreen...") },
-    { "platformpluginpath", "DIR",
+    { "platformpluginpath", QT_TRANSLATE_NOOP("twolink::CommandLine", "PATH"),
         QT_TRANSLATE_NOOP("twolink::CommandLine", "where to look for window system plugins") },
-    { "platformtheme", "NAME",
+    { "platformtheme", QT_TRANSLATE_NOOP("twolink::CommandLine", "NAME"),
         QT_TRANSLATE_NOOP("twolink::CommandLine", "the platform theme: the desktop's dialogs and icons") },
-    { "plugin", "NAME",
+    { "plugin", QT_TRANSLATE_NOOP("twolink::CommandLine", "NAME"),
         QT_TRANSLATE_NOOP("twolink::CommandLine", "an input plugin to load as well; may be repeated") },
-    { "style", "NAME", QT_TRANSLATE_NOOP("twolink::CommandLine", "the widget style: Fusion, Windows") },
-    { "stylesheet", "FILE", QT_TRANSLATE_NOOP("twolink::CommandLine", "a Qt style sheet for the window") },
-    { "display", "DISPLAY",
+    { "style", QT_TRANSLATE_NOOP("twolink::CommandLine", "NAME"),
+        QT_TRANSLATE_NOOP("twolink::CommandLine", "the widget style: Fusion, Windows") },
+    { "stylesheet", QT_TRANSLATE_NOOP("twolink::CommandLine", "FILE"),
+        QT_TRANSLATE_NOOP("twolink::CommandLine", "a Qt style sheet for the window") },
+    { "display", QT_TRANSLATE_NOOP("twolink::CommandLine", "DISPLAY"),
         QT_TRANSLATE_NOOP("twolink::CommandLine", "the X display, in place of the DISPLAY variable") },
     { "reverse", nullptr,
         QT_TRANSLATE_NOOP("twolink::CommandLine", "lay the window out from right to left") },
@@ -126,22 +128,37 @@ QString Row(const QString& names, const QString& description, qsizetype at)
     return names + QString(at - names.size(), u' ') + Wrap(description, at, at);
 }
 
+// The commands' usage lines, their placeholders in the user's language, for the help and the usage
+// errors alike.
+QString SolveUsage()
+{
+    return QStringLiteral("twolink solve [X Y]");
+}
+
+QString LineUsage()
+{
+    return QStringLiteral("twolink trace line X0 Y0 X1 Y1");
+}
+
+QString ArcUsage()
+{
+    return CommandLine::tr("twolink trace arc CX CY R START END DIR");
+}
+
 QString HelpText(bool withWindowOptions)
 {
     const QString usage = CommandLine::tr("Usage:") + u' ';
     const QString margin(usage.size(), u' ');
     constexpr qsizetype kUsageColumn = 40;
     constexpr qsizetype kOptionColumn = 18;
-    QString help = Row(usage + QLatin1String("twolink [options] [FILE]"),
+    QString help = Row(usage + CommandLine::tr("twolink [options] [FILE]"),
                        CommandLine::tr("open the window, FILE in its point log"), kUsageColumn)
         + Row(margin + QLatin1String("twolink solve X Y"), CommandLine::tr("the angles for one target"),
             kUsageColumn)
-        + Row(margin + QLatin1String("twolink solve < pairs"),
+        + Row(margin + CommandLine::tr("twolink solve < pairs"),
             CommandLine::tr("the angles for each line read"), kUsageColumn)
-        + Row(margin + QLatin1String("twolink trace line X0 Y0 X1 Y1"),
-            CommandLine::tr("the point log of a segment"), kUsageColumn)
-        + Row(margin + QLatin1String("twolink trace arc CX CY R START END DIR"),
-            CommandLine::tr("the point log of an arc"), kUsageColumn);
+        + Row(margin + LineUsage(), CommandLine::tr("the point log of a segment"), kUsageColumn)
+        + Row(margin + ArcUsage(), CommandLine::tr("the point log of an arc"), kUsageColumn);
     help += u'\n'
         + Wrap(CommandLine::tr(
             "A two-link planar arm: the shoulder at (200,200), link 1 100 pixels long, link 2 70. "
@@ -181,7 +198,7 @@ QString HelpText(bool withWindowOptions)
         for (const TWindowOption& option : kWindowOptions) {
             QString names = QLatin1String("  -") + QLatin1String(option.Name);
             if (option.Value)
-                names += u' ' + QLatin1String(option.Value);
+                names += u' ' + CommandLine::tr(option.Value);
             help += Row(names, CommandLine::tr(option.Description), 27);
         }
     } else {
@@ -259,18 +276,19 @@ int Print(const QString& text, std::ostream& out, std::ostream& err)
 
 // Reads the integer arguments args[first...] of a command, one for each name, into values. Returns
 // what is wrong with them, or an empty text.
+// The names are the usage line's placeholders, translated where they are words.
 template <std::size_t N>
 QString ReadIntegers(const QStringList& args, qsizetype first, const std::array<const char*, N>& names,
-    const char* usage, std::array<std::int32_t, N>& values)
+    const QString& usage, std::array<std::int32_t, N>& values)
 {
     if (args.size() != first + qsizetype(N))
-        return CommandLine::tr("usage: %1").arg(QLatin1String(usage));
+        return CommandLine::tr("usage: %1").arg(usage);
     for (std::size_t i = 0; i < N; ++i) {
         const QString& text = args[first + qsizetype(i)];
         const std::optional<std::int32_t> value = TextToInt(text.toStdString());
         if (!value)
             return CommandLine::tr("%1 must be a 32-bit integer, not '%2'")
-                .arg(QLatin1String(names[i]), text);
+                .arg(CommandLine::tr(names[i]), text);
         values[i] = *value;
     }
     return {};
@@ -286,7 +304,7 @@ struct TRun
 TRun SolveOne(const QStringList& args, std::ostream& out, std::ostream& err)
 {
     std::array<std::int32_t, 2> v {};
-    if (QString wrong = ReadIntegers<2>(args, 0, { "X", "Y" }, "twolink solve [X Y]", v); !wrong.isEmpty())
+    if (QString wrong = ReadIntegers<2>(args, 0, { "X", "Y" }, SolveUsage(), v); !wrong.isEmpty())
         return { 0, wrong };
     const TPoint target { v[0], v[1] };
     std::string line;
@@ -305,18 +323,19 @@ TRun Trace(const QStringList& args, std::ostream& out, std::ostream& err)
     std::function<void(const TPixelSink&)> trace;
     if (shape == u"line") {
         std::array<std::int32_t, 4> v {};
-        if (QString wrong
-            = ReadIntegers<4>(args, 1, { "X0", "Y0", "X1", "Y1" }, "twolink trace line X0 Y0 X1 Y1", v);
+        if (QString wrong = ReadIntegers<4>(args, 1, { "X0", "Y0", "X1", "Y1" }, LineUsage(), v);
             !wrong.isEmpty())
             return { 0, wrong };
         trace = [v](const TPixelSink& log) { LinePoints({ v[0], v[1] }, { v[2], v[3] }, log); };
     } else if (shape == u"arc") {
-        const char* usage = "twolink trace arc CX CY R START END DIR";
+        const QString usage = ArcUsage();
         if (args.size() != 7)
-            return { 0, CommandLine::tr("usage: %1").arg(QLatin1String(usage)) };
+            return { 0, CommandLine::tr("usage: %1").arg(usage) };
         std::array<std::int32_t, 5> v {};
-        if (QString wrong = ReadIntegers<5>(args.first(6), 1, { "CX", "CY", "R", "START", "END" }, usage, v);
-            !wrong.isEmpty())
+        constexpr std::array<const char*, 5> names { "CX", "CY", "R",
+            QT_TRANSLATE_NOOP("twolink::CommandLine", "START"),
+            QT_TRANSLATE_NOOP("twolink::CommandLine", "END") };
+        if (QString wrong = ReadIntegers<5>(args.first(6), 1, names, usage, v); !wrong.isEmpty())
             return { 0, wrong };
         const QString dir = args[6];
         if (dir != u"0" && dir != u"up" && dir != u"1" && dir != u"down")

@@ -16,6 +16,9 @@ add_custom_command(OUTPUT debian/changelog.gz
 add_custom_target(debian_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog.gz)
 install(FILES data/debian/copyright ${PROJECT_BINARY_DIR}/debian/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What lintian reports of the hardening and is not so (the file says why).
+install(FILES data/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME twolink)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME twolink)

@@ -5,7 +5,7 @@
     <name>Descriptions</name>
     <message>
         <source>A two-link arm: press in the drawing area to move its tip to a point.</source>
-        <translation>Ein Arm aus zwei Gliedern: Drücken Sie in die Zeichenfläche, um seine Spitze an einen Punkt zu bewegen.</translation>
+        <translation>Ein Arm aus zwei Gliedern: Klicken Sie in die Zeichenfläche, um seine Spitze an einen Punkt zu bewegen.</translation>
     </message>
     <message>
         <source>Drawing area</source>
@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>Press to move the arm&apos;s tip to a point within reach; drag with Ctrl and the left button held to choose the segment the arm follows.</source>
-        <translation>Drücken, um die Spitze des Arms an einen erreichbaren Punkt zu bewegen; mit gedrückter Strg- und linker Maustaste ziehen, um die Strecke zu wählen, der der Arm folgt.</translation>
+        <translation>Klicken, um die Spitze des Arms an einen erreichbaren Punkt zu bewegen; mit gedrückter Strg-Taste und linker Maustaste ziehen, um die Strecke zu wählen, der der Arm folgt.</translation>
     </message>
     <message>
         <source>The order of the arm&apos;s rotations.</source>
@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>The link-1 angle minus the link-2 angle, from 0 to 360 degrees, one line per arm move.</source>
-        <translation>Der Winkel von Glied 1 minus den von Glied 2, von 0 bis 360 Grad, eine Zeile je Armbewegung.</translation>
+        <translation>Der Winkel von Glied 1 minus der Winkel von Glied 2, von 0 bis 360 Grad, eine Zeile je Armbewegung.</translation>
     </message>
     <message>
         <source>Point log</source>
@@ -49,7 +49,7 @@
     </message>
     <message>
         <source>The pixels of the last traced path as x,y, one per line; the arm follows them in turn.</source>
-        <translation>Die Pixel des zuletzt gezeichneten Pfads als x,y, eines je Zeile; der Arm folgt ihnen der Reihe nach.</translation>
+        <translation>Die Pixel des zuletzt gezeichneten Pfads als x,y, ein Pixel je Zeile; der Arm fährt sie der Reihe nach an.</translation>
     </message>
     <message>
         <source>Wipe the drawing back to the workspace figure and empty all four panels.</source>
@@ -61,7 +61,7 @@
     </message>
     <message>
         <source>Trace the segment chosen with Ctrl and drag in red, then move the arm along it point by point.</source>
-        <translation>Die mit Strg und Ziehen gewählte Strecke rot zeichnen und den Arm dann Punkt für Punkt an ihr entlang bewegen.</translation>
+        <translation>Die mit Strg und Ziehen gewählte Strecke rot zeichnen und den Arm dann Punkt für Punkt an ihr entlangbewegen.</translation>
     </message>
     <message>
         <source>Button3: follow arc</source>
@@ -69,7 +69,7 @@
     </message>
     <message>
         <source>Trace the built-in arc in red, then move the arm along it point by point.</source>
-        <translation>Den eingebauten Bogen rot zeichnen und den Arm dann Punkt für Punkt an ihm entlang bewegen.</translation>
+        <translation>Den eingebauten Bogen rot zeichnen und den Arm dann Punkt für Punkt an ihm entlangbewegen.</translation>
     </message>
     <message>
         <source>Button4: draw circle</source>
@@ -84,7 +84,7 @@
     <name>PointLogFile</name>
     <message>
         <source>“%1”</source>
-        <translation>„%1“</translation>
+        <translation>»%1«</translation>
     </message>
     <message>
         <source>%1 is a folder.</source>
@@ -124,38 +124,38 @@
     </message>
     <message>
         <source>It is the only bad line of %1.</source>
-        <translation>Sie ist die einzige fehlerhafte von %1 Zeilen.</translation>
+        <translation>Von %1 Zeilen ist nur diese fehlerhaft.</translation>
     </message>
     <message>
         <source>%1 of its %2 lines are bad.</source>
-        <translation>%1 seiner %2 Zeilen sind fehlerhaft.</translation>
+        <translation>%1 von %2 Zeilen sind fehlerhaft.</translation>
     </message>
     <message>
         <source>%1 is not a point log: line %2 is not two integers joined by “,”. %3</source>
-        <translation>%1 ist kein Punktprotokoll: Zeile %2 besteht nicht aus zwei durch „,“ verbundenen ganzen Zahlen. %3</translation>
+        <translation>%1 ist kein Punktprotokoll: Zeile %2 besteht nicht aus zwei ganzen Zahlen, durch ein Komma getrennt. %3</translation>
     </message>
     <message>
         <source>%1 changed while it was read. Open it again once nothing writes to it.</source>
-        <translation>%1 hat sich beim Lesen geändert. Öffnen Sie sie erneut, sobald nichts mehr in sie schreibt.</translation>
+        <translation>%1 hat sich beim Lesen geändert. Öffnen Sie die Datei erneut, sobald nichts mehr in sie schreibt.</translation>
     </message>
     <message>
         <source>%1 is too large to open in the memory left.</source>
-        <translation>%1 ist zu groß, um im verbleibenden Speicher geöffnet zu werden.</translation>
+        <translation>%1 ist zu groß für den verbleibenden Speicher.</translation>
     </message>
 </context>
 <context>
     <name>twolink::CommandLine</name>
     <message>
         <source>no display to open the window on (DISPLAY is not set); run it in a virtual one: xvfb-run -a twolink</source>
-        <translation>keine Anzeige, auf der sich das Fenster öffnen ließe (DISPLAY ist nicht gesetzt); starten Sie es in einer virtuellen: xvfb-run -a twolink</translation>
+        <translation>keine Anzeige für das Fenster (DISPLAY ist nicht gesetzt); starten Sie es in einer virtuellen Anzeige: xvfb-run -a twolink</translation>
     </message>
     <message>
         <source>cannot open display &apos;%1&apos;; without a display, run the window in a virtual one: xvfb-run -a twolink</source>
-        <translation>Anzeige »%1« kann nicht geöffnet werden; starten Sie das Fenster ohne Anzeige in einer virtuellen: xvfb-run -a twolink</translation>
+        <translation>Anzeige »%1« lässt sich nicht öffnen; ohne Anzeige starten Sie das Fenster in einer virtuellen: xvfb-run -a twolink</translation>
     </message>
     <message>
         <source>cannot open the window with the platform plugin &apos;%1&apos;; run it in a virtual display: xvfb-run -a twolink</source>
-        <translation>das Fenster kann mit dem Plattform-Plugin »%1« nicht geöffnet werden; starten Sie es in einer virtuellen Anzeige: xvfb-run -a twolink</translation>
+        <translation>das Fenster lässt sich mit dem Plattform-Plugin »%1« nicht öffnen; starten Sie es in einer virtuellen Anzeige: xvfb-run -a twolink</translation>
     </message>
     <message>
         <source>the window system plugin: xcb, wayland, offscreen...</source>
@@ -163,11 +163,11 @@
     </message>
     <message>
         <source>where to look for window system plugins</source>
-        <translation>wo nach Plugins des Fenstersystems gesucht wird</translation>
+        <translation>wo die Plugins des Fenstersystems liegen</translation>
     </message>
     <message>
         <source>the platform theme: the desktop&apos;s dialogs and icons</source>
-        <translation>das Plattform-Theme: die Dialoge und Symbole des Desktops</translation>
+        <translation>das Erscheinungsbild der Plattform: die Dialoge und Symbole des Desktops</translation>
     </message>
     <message>
         <source>an input plugin to load as well; may be repeated</source>
@@ -179,11 +179,11 @@
     </message>
     <message>
         <source>a Qt style sheet for the window</source>
-        <translation>ein Qt-Stylesheet für das Fenster</translation>
+        <translation>eine Qt-Stilvorlage für das Fenster</translation>
     </message>
     <message>
         <source>the X display, in place of the DISPLAY variable</source>
-        <translation>die X-Anzeige, anstelle der Variablen DISPLAY</translation>
+        <translation>die X-Anzeige, anstelle der Umgebungsvariablen DISPLAY</translation>
     </message>
     <message>
         <source>lay the window out from right to left</source>
@@ -195,7 +195,7 @@
     </message>
     <message>
         <source>open the window, FILE in its point log</source>
-        <translation>das Fenster öffnen, FILE im Punktprotokoll</translation>
+        <translation>das Fenster öffnen, DATEI im Punktprotokoll</translation>
     </message>
     <message>
         <source>the angles for one target</source>
@@ -215,11 +215,11 @@
     </message>
     <message>
         <source>A two-link planar arm: the shoulder at (200,200), link 1 100 pixels long, link 2 70. FILE, a point log of one &quot;x,y&quot; line a pixel, is checked and loaded as Open Point Log (Ctrl+O) does; a file named solve or trace is given as ./solve or ./trace.</source>
-        <translation>Ein ebener Arm aus zwei Gliedern: die Schulter bei (200,200), Glied 1 100 Pixel lang, Glied 2 70. FILE, ein Punktprotokoll mit einer Zeile &quot;x,y&quot; je Pixel, wird geprüft und geladen wie von Punktprotokoll öffnen (Strg+O); eine Datei namens solve oder trace wird als ./solve oder ./trace angegeben.</translation>
+        <translation>Ein ebener Arm aus zwei Gliedern: die Schulter bei (200,200), Glied 1 ist 100 Pixel lang, Glied 2 ist 70 lang. DATEI, ein Punktprotokoll mit einer Zeile »x,y« je Pixel, wird geprüft und geladen wie mit »Punktprotokoll öffnen« (Strg+O); eine Datei namens solve oder trace geben Sie als ./solve oder ./trace an.</translation>
     </message>
     <message>
         <source>trace prints the pixels the window&apos;s tracers log, one &quot;x,y&quot; line each: a segment from (X0,Y0) towards (X1,Y1), the end left out; an arc of radius R around (CX,CY) from START towards END degrees in one-degree steps, the end left out, DIR 0 (or up) counting up, counter-clockwise on screen, 1 (or down) counting down. The arc&apos;s whole circle must lie within 32-bit coordinates.</source>
-        <translation>trace gibt die Pixel aus, die die Zeichner des Fensters protokollieren, je eine Zeile &quot;x,y&quot;: eine Strecke von (X0,Y0) in Richtung (X1,Y1), ohne den Endpunkt; einen Bogen mit Radius R um (CX,CY) von START in Richtung END Grad in Schritten von einem Grad, ohne das Ende, DIR 0 (oder up) aufwärts zählend, auf dem Bildschirm gegen den Uhrzeigersinn, 1 (oder down) abwärts. Der ganze Kreis des Bogens muss in 32-Bit-Koordinaten liegen.</translation>
+        <translation>trace gibt die Pixel aus, die das Fenster beim Zeichnen protokolliert, je Pixel eine Zeile »x,y«: für eine Strecke von (X0,Y0) in Richtung (X1,Y1), ohne den Endpunkt; für einen Bogen mit Radius R um (CX,CY) von ANFANG bis ENDE Grad in Schritten von einem Grad, ohne das Ende, bei RICHTUNG 0 (oder up) aufwärts gezählt, auf dem Bildschirm gegen den Uhrzeigersinn, bei 1 (oder down) abwärts. Der ganze Kreis des Bogens muss in 32-Bit-Koordinaten liegen.</translation>
     </message>
     <message>
         <source>Options:</source>
@@ -239,19 +239,19 @@
     </message>
     <message>
         <source>end the options: what follows is FILE or the command&apos;s arguments, a negative number too (twolink solve -- -5 3)</source>
-        <translation>beendet die Optionen: was folgt, ist FILE oder sind die Argumente des Befehls, auch eine negative Zahl (twolink solve -- -5 3)</translation>
+        <translation>die Optionen beenden: Was folgt, ist DATEI oder sind die Argumente des Befehls, auch eine negative Zahl (twolink solve -- -5 3)</translation>
     </message>
     <message>
         <source>Qt&apos;s window options, passed on to it; one dash or two, the value after a blank or &apos;=&apos;:</source>
-        <translation>Die Fensteroptionen von Qt, an Qt weitergegeben; mit einem oder zwei Bindestrichen, der Wert nach einem Leerzeichen oder &apos;=&apos;:</translation>
+        <translation>Die Fensteroptionen von Qt, an Qt weitergereicht; mit einem oder zwei Bindestrichen, der Wert nach einem Leerzeichen oder »=«:</translation>
     </message>
     <message>
         <source>Qt&apos;s window options, such as -platform, -style and -display, pass on to Qt; --help-all lists them.</source>
-        <translation>Die Fensteroptionen von Qt, etwa -platform, -style und -display, gehen an Qt weiter; --help-all listet sie auf.</translation>
+        <translation>Die Fensteroptionen von Qt, etwa -platform, -style und -display, werden an Qt weitergereicht; --help-all zählt sie auf.</translation>
     </message>
     <message>
         <source>Exit status: 0 on success; 1 for an unreachable target, a refused input line, a write error or no display for the window; 2 for a usage error.</source>
-        <translation>Rückgabewert: 0 bei Erfolg; 1 für ein unerreichbares Ziel, eine abgelehnte Eingabezeile, einen Schreibfehler oder keine Anzeige für das Fenster; 2 für einen Aufruffehler.</translation>
+        <translation>Rückgabewert: 0 bei Erfolg; 1 bei einem unerreichbaren Ziel, einer abgelehnten Eingabezeile, einem Schreibfehler oder fehlender Anzeige für das Fenster; 2 bei einem Aufruffehler.</translation>
     </message>
     <message>
         <source>unknown option &apos;%1&apos;</source>
@@ -259,11 +259,11 @@
     </message>
     <message>
         <source>option &apos;%1&apos; takes no value</source>
-        <translation>Option »%1« nimmt keinen Wert</translation>
+        <translation>Option »%1« erwartet keinen Wert</translation>
     </message>
     <message>
         <source>option &apos;%1&apos; needs a value</source>
-        <translation>Option »%1« braucht einen Wert</translation>
+        <translation>Option »%1« erwartet einen Wert</translation>
     </message>
     <message>
         <source>write error</source>
@@ -279,7 +279,7 @@
     </message>
     <message>
         <source>DIR must be 0 (up) or 1 (down), not &apos;%1&apos;</source>
-        <translation>DIR muss 0 (up) oder 1 (down) sein, nicht »%1«</translation>
+        <translation>RICHTUNG muss 0 (up) oder 1 (down) sein, nicht »%1«</translation>
     </message>
     <message>
         <source>the arc leaves the 32-bit range: CX-R, CX+R, CY-R and CY+R must be 32-bit integers</source>
@@ -287,7 +287,7 @@
     </message>
     <message>
         <source>trace needs a shape: line or arc</source>
-        <translation>trace braucht eine Form: line oder arc</translation>
+        <translation>trace erwartet eine Form: line oder arc</translation>
     </message>
     <message>
         <source>unknown shape &apos;%1&apos;: line or arc</source>
@@ -295,7 +295,7 @@
     </message>
     <message>
         <source>line %1: not two integers &quot;X Y&quot;</source>
-        <translation>Zeile %1: nicht zwei ganze Zahlen &quot;X Y&quot;</translation>
+        <translation>Zeile %1: nicht zwei ganze Zahlen »X Y«</translation>
     </message>
     <message>
         <source>line %1: longer than %2 bytes</source>
@@ -311,15 +311,51 @@
     </message>
     <message>
         <source>unknown command &apos;%1&apos; (the commands are solve and trace; the window opens one FILE)</source>
-        <translation>unbekannter Befehl »%1« (die Befehle sind solve und trace; das Fenster öffnet eine FILE)</translation>
+        <translation>unbekannter Befehl »%1« (die Befehle sind solve und trace; das Fenster öffnet nur eine DATEI)</translation>
     </message>
     <message>
         <source>reading targets from the terminal, one &quot;X Y&quot; or &quot;X,Y&quot; a line; end with Ctrl+D</source>
-        <translation>lese Ziele vom Terminal, je Zeile ein &quot;X Y&quot; oder &quot;X,Y&quot;; Ende mit Strg+D</translation>
+        <translation>lese Ziele vom Terminal, je Zeile »X Y« oder »X,Y«; beenden mit Strg+D</translation>
     </message>
     <message>
         <source>solve prints the three angles the window lists for a target - link 1, link 2 and their difference, in degrees - separated by tabs, with &apos;.&apos; as the decimal separator; a target not strictly between 30 and 170 from the shoulder prints &quot;unreachable&quot;, and for one target exits 1. Reading standard input, each line holds two integers between blanks, or joined by a comma as trace prints them; a line that does not, or that is longer than %1 bytes, is reported on standard error by its number and makes the exit status 1, and the other lines go on.</source>
-        <translation>solve gibt die drei Winkel aus, die das Fenster für ein Ziel auflistet - Glied 1, Glied 2 und ihre Differenz, in Grad -, durch Tabulatoren getrennt, mit &apos;.&apos; als Dezimaltrennzeichen; ein Ziel, das nicht echt zwischen 30 und 170 von der Schulter entfernt liegt, ergibt &quot;unreachable&quot; und bei einem einzelnen Ziel den Rückgabewert 1. Von der Standardeingabe enthält jede Zeile zwei ganze Zahlen zwischen Leerraum oder durch ein Komma verbunden, wie trace sie ausgibt; eine Zeile, die das nicht tut oder länger als %1 Bytes ist, wird mit ihrer Nummer auf der Standardfehlerausgabe gemeldet und setzt den Rückgabewert auf 1, die übrigen Zeilen gehen weiter.</translation>
+        <translation>solve gibt die drei Winkel aus, die das Fenster für ein Ziel auflistet – Glied 1, Glied 2 und ihre Differenz, in Grad –, durch Tabulatoren getrennt, mit ».« als Dezimaltrennzeichen; für ein Ziel, das nicht echt zwischen 30 und 170 von der Schulter entfernt liegt, erscheint »unreachable«, und bei einem einzelnen Ziel ist der Rückgabewert dann 1. Von der Standardeingabe wird je Zeile ein Paar ganzer Zahlen gelesen, durch Leerraum oder, wie trace sie ausgibt, durch ein Komma getrennt; eine Zeile, die kein solches Paar enthält oder länger als %1 Bytes ist, wird mit ihrer Nummer auf der Standardfehlerausgabe gemeldet und setzt den Rückgabewert auf 1; die übrigen Zeilen werden weiter bearbeitet.</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>PATH</source>
+        <translation>PFAD</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>DATEI</translation>
+    </message>
+    <message>
+        <source>DISPLAY</source>
+        <translation>ANZEIGE</translation>
+    </message>
+    <message>
+        <source>twolink trace arc CX CY R START END DIR</source>
+        <translation>twolink trace arc CX CY R ANFANG ENDE RICHTUNG</translation>
+    </message>
+    <message>
+        <source>twolink [options] [FILE]</source>
+        <translation>twolink [Optionen] [DATEI]</translation>
+    </message>
+    <message>
+        <source>twolink solve &lt; pairs</source>
+        <translation>twolink solve &lt; paare</translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>ANFANG</translation>
+    </message>
+    <message>
+        <source>END</source>
+        <translation>ENDE</translation>
     </message>
 </context>
 <context>
@@ -396,32 +432,36 @@
         <translation>Über twolink</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;A press&lt;/h3&gt;&lt;p&gt;Press in the drawing area and the arm reaches for that point: the target ray is drawn dotted green from the shoulder (where the dotted axes cross), link 2 red, link 1 blue, and one line is added to each of the three angle panels. Link 1 is 100 pixels long, link 2 is 70: a point is within reach when it lies more than 30 and less than 170 pixels from the shoulder, between the blue and the green circle. A press anywhere else does nothing.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Ein Druck&lt;/h3&gt;&lt;p&gt;Drücken Sie in die Zeichenfläche, und der Arm greift nach diesem Punkt: Der Zielstrahl wird grün gepunktet von der Schulter aus gezeichnet (wo sich die gepunkteten Achsen kreuzen), Glied 2 rot, Glied 1 blau, und jedes der drei Winkelfelder erhält eine Zeile. Glied 1 ist 100 Pixel lang, Glied 2 ist 70: Ein Punkt ist erreichbar, wenn er mehr als 30 und weniger als 170 Pixel von der Schulter entfernt liegt, zwischen dem blauen und dem grünen Kreis. Ein Druck anderswohin bewirkt nichts.&lt;/p&gt;</translation>
-    </message>
-    <message>
         <source>&lt;h3&gt;Drawing a path&lt;/h3&gt;&lt;p&gt;Hold Ctrl and drag with the left button: a lime line follows the pointer, and the point log lists its pixels. &lt;b&gt;Button2&lt;/b&gt; traces that line in red and lets the arm follow it, one point every half second. &lt;b&gt;Button3&lt;/b&gt; does the same for a built-in arc, &lt;b&gt;Button4&lt;/b&gt; draws an animated circle, and &lt;b&gt;Clear&lt;/b&gt; wipes the drawing and empties the panels. After a path the title shows how many lines the two link panels and the point log hold.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Einen Pfad zeichnen&lt;/h3&gt;&lt;p&gt;Halten Sie Strg und ziehen Sie mit der linken Maustaste: Eine hellgrüne Linie folgt dem Zeiger, und das Punktprotokoll listet ihre Pixel auf. &lt;b&gt;Button2&lt;/b&gt; zeichnet diese Linie rot nach und lässt den Arm ihr folgen, einen Punkt je halbe Sekunde. &lt;b&gt;Button3&lt;/b&gt; tut dasselbe für einen eingebauten Bogen, &lt;b&gt;Button4&lt;/b&gt; zeichnet einen animierten Kreis, und &lt;b&gt;Clear&lt;/b&gt; löscht die Zeichnung und leert die Felder. Nach einem Pfad zeigt der Fenstertitel, wie viele Zeilen die beiden Gliederfelder und das Punktprotokoll enthalten.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;h3&gt;Keys&lt;/h3&gt;&lt;table cellspacing=&quot;4&quot;&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;this help&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O&lt;/td&gt;&lt;td&gt;open a point log (one &lt;tt&gt;x,y&lt;/tt&gt; pixel a line)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+S&lt;/td&gt;&lt;td&gt;save the point log&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+R&lt;/td&gt;&lt;td&gt;let the arm follow the point log as it stands&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+Shift+S&lt;/td&gt;&lt;td&gt;save the drawing as a PNG picture&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Tab, Shift+Tab&lt;/td&gt;&lt;td&gt;move between the buttons and the panels&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Space, Return&lt;/td&gt;&lt;td&gt;press the focused button&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The panels take the usual editing keys (Ctrl+C, Ctrl+A, Ctrl+Z, …); their context menu has the editing commands, this help and the About boxes, and the point log&apos;s also the file commands. While the arm follows a path, whatever you press waits until it is done.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Tasten&lt;/h3&gt;&lt;table cellspacing=&quot;4&quot;&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;diese Hilfe&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Strg+O&lt;/td&gt;&lt;td&gt;ein Punktprotokoll öffnen (ein Pixel &lt;tt&gt;x,y&lt;/tt&gt; je Zeile)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Strg+S&lt;/td&gt;&lt;td&gt;das Punktprotokoll speichern&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Strg+R&lt;/td&gt;&lt;td&gt;den Arm dem Punktprotokoll folgen lassen, wie es gerade ist&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Strg+Umschalt+S&lt;/td&gt;&lt;td&gt;die Zeichnung als PNG-Bild speichern&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Tab, Umschalt+Tab&lt;/td&gt;&lt;td&gt;zwischen den Schaltflächen und den Feldern wechseln&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Leertaste, Eingabe&lt;/td&gt;&lt;td&gt;die Schaltfläche mit dem Fokus drücken&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;Die Felder kennen die üblichen Bearbeitungstasten (Strg+C, Strg+A, Strg+Z, …); ihr Kontextmenü enthält die Bearbeitungsbefehle, diese Hilfe und die Info-Fenster, das des Punktprotokolls auch die Dateibefehle. Solange der Arm einem Pfad folgt, wartet alles, was Sie drücken, bis er fertig ist.&lt;/p&gt;</translation>
-    </message>
-    <message>
-        <source>&lt;h3&gt;The panels, from the left&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;the direction of link 1, from the shoulder to the elbow;&lt;/li&gt;&lt;li&gt;the direction of link 2, from the elbow to the tip;&lt;/li&gt;&lt;li&gt;the first minus the second, brought into 0 to 360;&lt;/li&gt;&lt;li&gt;the point log: the pixels of the last path, &lt;tt&gt;x,y&lt;/tt&gt; with y counted downwards from the drawing area&apos;s top.&lt;/li&gt;&lt;/ol&gt;</source>
-        <translation>&lt;h3&gt;Die Felder, von links&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;die Richtung von Glied 1, von der Schulter zum Ellbogen;&lt;/li&gt;&lt;li&gt;die Richtung von Glied 2, vom Ellbogen zur Spitze;&lt;/li&gt;&lt;li&gt;die erste minus die zweite, in den Bereich 0 bis 360 gebracht;&lt;/li&gt;&lt;li&gt;das Punktprotokoll: die Pixel des letzten Pfads, &lt;tt&gt;x,y&lt;/tt&gt;, y vom oberen Rand der Zeichenfläche nach unten gezählt.&lt;/li&gt;&lt;/ol&gt;</translation>
+        <translation>&lt;h3&gt;Einen Pfad zeichnen&lt;/h3&gt;&lt;p&gt;Halten Sie Strg gedrückt und ziehen Sie mit der linken Maustaste: Eine hellgrüne Linie folgt dem Zeiger, und das Punktprotokoll listet ihre Pixel auf. &lt;b&gt;Button2&lt;/b&gt; zeichnet diese Linie rot nach und lässt den Arm ihr folgen, jede halbe Sekunde einen Punkt weiter. &lt;b&gt;Button3&lt;/b&gt; tut dasselbe mit einem eingebauten Bogen, &lt;b&gt;Button4&lt;/b&gt; zeichnet einen animierten Kreis, und &lt;b&gt;Clear&lt;/b&gt; löscht die Zeichnung und leert die Felder. Nach einem Pfad zeigt der Fenstertitel, wie viele Zeilen die beiden Gliederfelder und das Punktprotokoll enthalten.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;h3&gt;How the angles are measured&lt;/h3&gt;&lt;p&gt;In degrees, from 0 up to 360: 0° points to the right, along the dotted horizontal axis, and the angle grows counter-clockwise, so 90° points straight up, 180° to the left and 270° straight down. The elbow is first rounded to the nearest pixel, and both directions are measured on it, so that they match the lines drawn. Degrees are reckoned with 3.14159265 for π, so a link pointing straight up reads 90.0000001028…, not 90.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Wie die Winkel gemessen werden&lt;/h3&gt;&lt;p&gt;In Grad, von 0 bis unter 360: 0° zeigt nach rechts, entlang der gepunkteten waagerechten Achse, und der Winkel wächst gegen den Uhrzeigersinn, also zeigt 90° senkrecht nach oben, 180° nach links und 270° senkrecht nach unten. Der Ellbogen wird zuerst auf das nächste Pixel gerundet, und beide Richtungen werden an ihm gemessen, damit sie zu den gezeichneten Linien passen. Die Grad werden mit 3,14159265 für π gerechnet, daher zeigt ein senkrecht nach oben weisendes Glied 90,0000001028… an, nicht 90.&lt;/p&gt;</translation>
+        <translation>&lt;h3&gt;Wie die Winkel gemessen werden&lt;/h3&gt;&lt;p&gt;In Grad, von 0 bis unter 360: 0° zeigt nach rechts, entlang der gepunkteten waagerechten Achse, und der Winkel wächst gegen den Uhrzeigersinn; 90° zeigt also senkrecht nach oben, 180° nach links und 270° senkrecht nach unten. Der Ellbogen wird zuerst auf das nächste Pixel gerundet, und beide Richtungen werden an ihm gemessen, damit sie zu den gezeichneten Linien passen. Gerechnet wird mit 3,14159265 für π; für ein senkrecht nach oben weisendes Glied steht deshalb 90,0000001028… im Feld, nicht 90.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;h3&gt;Which elbow&lt;/h3&gt;&lt;p&gt;Two elbow positions put the tip on the target, mirror images of each other across the line from the shoulder to the target. The arm always takes the one on the counter-clockwise side of that line, seen from the shoulder: above it for a target to the right of the shoulder, below it for one to the left, to the left of the shoulder for a target straight above it and to the right for one straight below. So the arm always bends clockwise at the elbow, and the third panel reads between 0 and 180.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Welcher Ellbogen&lt;/h3&gt;&lt;p&gt;Zwei Stellungen des Ellbogens bringen die Spitze aufs Ziel, Spiegelbilder voneinander an der Geraden von der Schulter zum Ziel. Der Arm nimmt immer die auf der Seite gegen den Uhrzeigersinn, von der Schulter aus gesehen: oberhalb der Geraden für ein Ziel rechts der Schulter, unterhalb für eines links davon, links der Schulter für ein Ziel genau darüber und rechts für eines genau darunter. Daher knickt der Arm am Ellbogen immer im Uhrzeigersinn ab, und das dritte Feld zeigt einen Wert zwischen 0 und 180.&lt;/p&gt;</translation>
+        <translation>&lt;h3&gt;Welcher Ellbogen&lt;/h3&gt;&lt;p&gt;Zwei Stellungen des Ellbogens bringen die Spitze ans Ziel, Spiegelbilder voneinander an der Geraden von der Schulter zum Ziel. Der Arm nimmt immer die Stellung auf der Seite gegen den Uhrzeigersinn, von der Schulter aus gesehen: oberhalb der Geraden für ein Ziel rechts der Schulter, unterhalb für eines links davon, links der Schulter für ein Ziel genau darüber und rechts für eines genau darunter. Daher knickt der Arm am Ellbogen immer im Uhrzeigersinn ab, und das dritte Feld zeigt einen Wert zwischen 0 und 180.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;h3&gt;twolink %1&lt;/h3&gt;&lt;p&gt;A two-link planar robot arm, moved with the mouse.&lt;/p&gt;&lt;p&gt;Copyright © 2026 the twolink developers. twolink is free software under the MIT licence: you may use, copy, change and pass it on, provided the copyright and licence notice go with it. It comes without any warranty.&lt;/p&gt;&lt;p&gt;The window&apos;s font, DejaVu Sans Condensed, is built into the program. Its glyphs are Copyright © 2003 Bitstream, Inc., under the Bitstream Vera licence, which lets the font be passed on with software; the DejaVu changes are in the public domain.&lt;/p&gt;&lt;p&gt;Built with Qt %2, running on Qt %3.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;twolink %1&lt;/h3&gt;&lt;p&gt;Ein ebener Roboterarm aus zwei Gliedern, mit der Maus bewegt.&lt;/p&gt;&lt;p&gt;Copyright © 2026 die twolink-Entwickler. twolink ist freie Software unter der MIT-Lizenz: Sie dürfen es benutzen, kopieren, ändern und weitergeben, sofern der Copyright- und Lizenzhinweis mitgegeben wird. Es wird ohne jede Gewährleistung geliefert.&lt;/p&gt;&lt;p&gt;Die Schrift des Fensters, DejaVu Sans Condensed, ist in das Programm eingebaut. Ihre Glyphen sind Copyright © 2003 Bitstream, Inc., unter der Bitstream-Vera-Lizenz, die erlaubt, die Schrift mit Software weiterzugeben; die Änderungen von DejaVu sind gemeinfrei.&lt;/p&gt;&lt;p&gt;Erstellt mit Qt %2, läuft auf Qt %3.&lt;/p&gt;</translation>
+        <translation>&lt;h3&gt;twolink %1&lt;/h3&gt;&lt;p&gt;Ein ebener Roboterarm aus zwei Gliedern, mit der Maus bewegt.&lt;/p&gt;&lt;p&gt;Copyright © 2026 die Entwickler von twolink. twolink ist freie Software unter der MIT-Lizenz: Sie dürfen das Programm benutzen, kopieren, ändern und weitergeben, sofern der Copyright- und Lizenzhinweis mitgegeben wird. Es wird ohne jede Gewährleistung geliefert.&lt;/p&gt;&lt;p&gt;Die Schrift des Fensters, DejaVu Sans Condensed, ist in das Programm eingebaut. Ihre Glyphen sind Copyright © 2003 Bitstream, Inc., unter der Bitstream-Vera-Lizenz, die erlaubt, die Schrift mit Software weiterzugeben; die Änderungen von DejaVu sind gemeinfrei.&lt;/p&gt;&lt;p&gt;Erstellt mit Qt %2, läuft auf Qt %3.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;A press&lt;/h3&gt;&lt;p&gt;Press in the drawing area and the arm reaches for that point: the target ray is drawn dotted green from the shoulder (where the dotted axes cross), link 2 dotted red, link 1 dotted blue, and one line is added to each of the three angle panels. Link 1 is 100 pixels long, link 2 is 70: a point is within reach when it lies more than 30 and less than 170 pixels from the shoulder, between the blue and the green circle. A press anywhere else does nothing. The right button moves the arm too, then opens the drawing&apos;s menu, whose Save Picture keeps the drawing as a PNG file: right-click beyond the green circle to leave the drawing as it is.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Ein Klick&lt;/h3&gt;&lt;p&gt;Klicken Sie in die Zeichenfläche, und der Arm greift nach diesem Punkt: Der Zielstrahl wird grün gepunktet von der Schulter aus gezeichnet (wo sich die gepunkteten Achsen kreuzen), Glied 2 rot gepunktet, Glied 1 blau gepunktet, und jedes der drei Winkelfelder erhält eine Zeile. Glied 1 ist 100 Pixel lang, Glied 2 ist 70 lang: Ein Punkt ist erreichbar, wenn er mehr als 30 und weniger als 170 Pixel von der Schulter entfernt liegt, zwischen dem blauen und dem grünen Kreis. Ein Klick anderswohin bewirkt nichts. Auch die rechte Maustaste bewegt den Arm und öffnet danach das Menü der Zeichnung, dessen »Bild speichern« die Zeichnung als PNG-Datei sichert: Klicken Sie außerhalb des grünen Kreises mit der rechten Maustaste, damit die Zeichnung bleibt, wie sie ist.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;The circles&lt;/h3&gt;&lt;p&gt;All three are centred on the shoulder. The red circle, 100 pixels out, is where the elbow can be: link 1 is that long. The blue one (30 pixels) and the green one (170 pixels) are the inner and the outer limit of the tip&apos;s reach: a target must lie strictly between them. &lt;b&gt;Button4&lt;/b&gt;&apos;s animated figure, four short lime arcs 80 pixels out, is a drawing only; it moves nothing.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Die Kreise&lt;/h3&gt;&lt;p&gt;Alle drei haben die Schulter als Mittelpunkt. Auf dem roten Kreis mit 100 Pixeln Radius kann der Ellbogen liegen, denn so lang ist Glied 1. Der blaue (30 Pixel) und der grüne (170 Pixel) begrenzen die Reichweite der Spitze nach innen und nach außen: Ein Ziel muss echt zwischen ihnen liegen. Die animierte Figur von &lt;b&gt;Button4&lt;/b&gt;, vier kurze hellgrüne Bögen im Abstand von 80 Pixeln, ist nur eine Zeichnung; sie bewegt nichts.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Keys&lt;/h3&gt;&lt;table cellspacing=&quot;4&quot;&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;this help&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+O&lt;/td&gt;&lt;td&gt;open a point log (one &lt;tt&gt;x,y&lt;/tt&gt; pixel a line)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+S&lt;/td&gt;&lt;td&gt;save the point log&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+R&lt;/td&gt;&lt;td&gt;let the arm follow the point log as it stands&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+Shift+S&lt;/td&gt;&lt;td&gt;save the drawing as a PNG picture&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Tab, Shift+Tab&lt;/td&gt;&lt;td&gt;move between the buttons and the panels&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Space, Return&lt;/td&gt;&lt;td&gt;press the focused button&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;The panels take the usual editing keys (Ctrl+C, Ctrl+A, Ctrl+Z, …); their context menus hold the editing commands, this help and the About boxes, and the point log&apos;s holds the file commands as well. While the arm follows a path, whatever you press waits until it is done.&lt;/p&gt;&lt;p&gt;Started as &lt;tt&gt;twolink FILE&lt;/tt&gt;, the program opens its window with that point log in the fourth panel, checked as Open Point Log checks it; &lt;tt&gt;twolink --help&lt;/tt&gt; lists the rest of the command line.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Tasten&lt;/h3&gt;&lt;table cellspacing=&quot;4&quot;&gt;&lt;tr&gt;&lt;td&gt;F1&lt;/td&gt;&lt;td&gt;diese Hilfe&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Strg+O&lt;/td&gt;&lt;td&gt;ein Punktprotokoll öffnen (ein Pixel &lt;tt&gt;x,y&lt;/tt&gt; je Zeile)&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Strg+S&lt;/td&gt;&lt;td&gt;das Punktprotokoll speichern&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Strg+R&lt;/td&gt;&lt;td&gt;den Arm dem Punktprotokoll folgen lassen, so wie es gerade ist&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Strg+Umschalt+S&lt;/td&gt;&lt;td&gt;die Zeichnung als PNG-Bild speichern&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Tab, Umschalt+Tab&lt;/td&gt;&lt;td&gt;zwischen den Schaltflächen und den Feldern wechseln&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Leertaste, Eingabe&lt;/td&gt;&lt;td&gt;die Schaltfläche mit dem Fokus auslösen&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;Die Felder kennen die üblichen Bearbeitungstasten (Strg+C, Strg+A, Strg+Z, …); ihre Kontextmenüs enthalten die Bearbeitungsbefehle, diese Hilfe und die Info-Fenster, das des Punktprotokolls außerdem die Dateibefehle. Solange der Arm einem Pfad folgt, wartet jede Eingabe, bis er fertig ist.&lt;/p&gt;&lt;p&gt;Mit &lt;tt&gt;twolink DATEI&lt;/tt&gt; gestartet, öffnet das Programm sein Fenster mit diesem Punktprotokoll im vierten Feld, geprüft wie von »Punktprotokoll öffnen«; &lt;tt&gt;twolink --help&lt;/tt&gt; beschreibt die übrige Befehlszeile.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;The panels, from the left&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;the direction of link 1, from the shoulder to the elbow;&lt;/li&gt;&lt;li&gt;the direction of link 2, from the elbow to the tip;&lt;/li&gt;&lt;li&gt;the bend at the elbow: the first minus the second, brought into 0 to 360;&lt;/li&gt;&lt;li&gt;the point log: the pixels of the last path, &lt;tt&gt;x,y&lt;/tt&gt; with y counted downwards from the drawing area&apos;s top.&lt;/li&gt;&lt;/ol&gt;</source>
+        <translation>&lt;h3&gt;Die Felder, von links&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;die Richtung von Glied 1, von der Schulter zum Ellbogen;&lt;/li&gt;&lt;li&gt;die Richtung von Glied 2, vom Ellbogen zur Spitze;&lt;/li&gt;&lt;li&gt;der Knick im Ellbogen: die erste minus die zweite, in den Bereich von 0 bis 360 gebracht;&lt;/li&gt;&lt;li&gt;das Punktprotokoll: die Pixel des letzten Pfads als &lt;tt&gt;x,y&lt;/tt&gt;, y vom oberen Rand der Zeichenfläche nach unten gezählt.&lt;/li&gt;&lt;/ol&gt;</translation>
     </message>
 </context>
 <context>

@@ -92,7 +92,7 @@ TFileActions::TFileActions(TForm1& form)
     });
     followPointLog_ = action(
         tr("&Follow Point Log"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { form_.FollowPointLog(); });
-    form.Memo3->AddMenuActions({ savePointLog_, openPointLog_, followPointLog_ });
+    form.Memo3->AddMenuActions({ savePointLog_, openPointLog_, followPointLog_, savePicture_ });
 }
 
 QString TFileActions::ChooseFile(

@@ -85,10 +85,19 @@ QString THelp::HelpText()
 {
     return tr("<h3>A press</h3>"
               "<p>Press in the drawing area and the arm reaches for that point: the target ray is drawn "
-              "dotted green from the shoulder (where the dotted axes cross), link 2 red, link 1 blue, and "
-              "one line is added to each of the three angle panels. Link 1 is 100 pixels long, link 2 is 70: "
-              "a point is within reach when it lies more than 30 and less than 170 pixels from the "
-              "shoulder, between the blue and the green circle. A press anywhere else does nothing.</p>")
+              "dotted green from the shoulder (where the dotted axes cross), link 2 dotted red, link 1 "
+              "dotted blue, and one line is added to each of the three angle panels. Link 1 is 100 pixels "
+              "long, link 2 is 70: a point is within reach when it lies more than 30 and less than 170 "
+              "pixels from the shoulder, between the blue and the green circle. A press anywhere else "
+              "does nothing. The right button moves the arm too, then opens the drawing's menu, whose "
+              "Save Picture keeps the drawing as a PNG file: right-click beyond the green circle to leave "
+              "the drawing as it is.</p>")
+        + tr("<h3>The circles</h3>"
+             "<p>All three are centred on the shoulder. The red circle, 100 pixels out, is where the elbow "
+             "can be: link 1 is that long. The blue one (30 pixels) and the green one (170 pixels) are the "
+             "inner and the outer limit of the tip's reach: a target must lie strictly between them. "
+             "<b>Button4</b>'s animated figure, four short lime arcs 80 pixels out, is a drawing only; "
+             "it moves nothing.</p>")
         + tr("<h3>Drawing a path</h3>"
              "<p>Hold Ctrl and drag with the left button: a lime line follows the pointer, and the "
              "point log lists its pixels. <b>Button2</b> traces that line in red and lets the arm follow "
@@ -105,13 +114,17 @@ QString THelp::HelpText()
              "<tr><td>Tab, Shift+Tab</td><td>move between the buttons and the panels</td></tr>"
              "<tr><td>Space, Return</td><td>press the focused button</td></tr>"
              "</table>"
-             "<p>The panels take the usual editing keys (Ctrl+C, Ctrl+A, Ctrl+Z, …); their context menu "
-             "has the editing commands, this help and the About boxes, and the point log's also the file "
-             "commands. While the arm follows a path, whatever you press waits until it is done.</p>")
+             "<p>The panels take the usual editing keys (Ctrl+C, Ctrl+A, Ctrl+Z, …); their context menus "
+             "hold the editing commands, this help and the About boxes, and the point log's holds the file "
+             "commands as well. While the arm follows a path, whatever you press waits until it is "
+             "done.</p>"
+             "<p>Started as <tt>twolink FILE</tt>, the program opens its window with that point log in "
+             "the fourth panel, checked as Open Point Log checks it; <tt>twolink --help</tt> lists the "
+             "rest of the command line.</p>")
         + tr("<h3>The panels, from the left</h3>"
              "<ol><li>the direction of link 1, from the shoulder to the elbow;</li>"
              "<li>the direction of link 2, from the elbow to the tip;</li>"
-             "<li>the first minus the second, brought into 0 to 360;</li>"
+             "<li>the bend at the elbow: the first minus the second, brought into 0 to 360;</li>"
              "<li>the point log: the pixels of the last path, <tt>x,y</tt> with y counted downwards from the "
              "drawing area's top.</li></ol>")
         + tr("<h3>How the angles are measured</h3>"

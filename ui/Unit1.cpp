@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "replay/Replay.h"
 #include "ui/Descriptions.h"
+#include "ui/DrawingMenu.h"
 #include "ui/FileActions.h"
 #include "ui/Help.h"
 #include "ui/Placement.h"
@@ -161,6 +162,7 @@ TForm1::TForm1(QWidget* parent)
     PlaceOnFirstShow(*this, { 293, 397, 943, 464 });
     InstallFileActions(*this);
     InstallHelp(*this);
+    InstallDrawingMenu(*this);
 }
 
 void TForm1::SetWait(TWait* wait)

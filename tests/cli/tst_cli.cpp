@@ -113,7 +113,7 @@ void TestCli::helpAndVersion()
             QVERIFY2(r.out.contains(QLatin1String(usage)), usage);
         // Qt's window options are listed only when asked for.
         const bool all = arguments.contains(QLatin1String("--help-all"));
-        for (const char* option : { "-platform NAME", "-platformpluginpath DIR", "-platformtheme NAME",
+        for (const char* option : { "-platform NAME", "-platformpluginpath PATH", "-platformtheme NAME",
                  "-plugin NAME", "-style NAME", "-stylesheet FILE", "-display DISPLAY", "-reverse " })
             QVERIFY2(r.out.contains(QLatin1String(option)) == all, option);
     } else {

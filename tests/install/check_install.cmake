@@ -47,6 +47,8 @@ expect_file(share/icons/hicolor/scalable/apps/${icon}.svg)
 expect_file(share/icons/hicolor/128x128/apps/${icon}.png)
 expect_file(share/metainfo/${id}.metainfo.xml)
 expect_file(share/bash-completion/completions/twolink)
+expect_file(share/man/man1/twolink.1.gz)
+expect_file(share/man/de/man1/twolink.1.gz)
 
 run(${found_desktop-file-validate} "${launchers}")
 run(${found_appstreamcli} validate --no-net "${PREFIX}/share/metainfo/${id}.metainfo.xml")
@@ -64,3 +66,33 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_DIRS=${PREFIX}/share BA
 if(NOT status EQUAL 0 OR NOT out MATCHES "complete -F _twolink twolink")
   message(FATAL_ERROR "bash-completion does not find the installed completion (${status}):\n${out}")
 endif()
+
+# man finds the page in each language under the prefix, and groff renders it without a warning,
+# as lintian asks (man-db comes with lintian).
+find_program(found_man man)
+if(NOT found_man)
+  message(FATAL_ERROR "man not found (scripts/deps.sh test installs lintian, which brings man-db)")
+endif()
+foreach(case "en;NAME;twolink [options] [FILE]" "de;BEZEICHNUNG;twolink [Optionen] [DATEI]")
+  list(GET case 0 language)
+  list(GET case 1 heading)
+  list(GET case 2 synopsis)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env MANPATH=${PREFIX}/share/man LC_ALL=C.UTF-8 MANWIDTH=80
+      ${found_man} -L ${language} -P cat twolink
+    RESULT_VARIABLE status OUTPUT_VARIABLE page ERROR_VARIABLE page)
+  string(FIND "${page}" "\n${heading}\n" at_heading)
+  string(FIND "${page}" "${synopsis}" at_synopsis)
+  if(NOT status EQUAL 0 OR at_heading LESS 0 OR at_synopsis LESS 0)
+    message(FATAL_ERROR "man -L ${language} twolink does not show the page in its language (${status}):\n${page}")
+  endif()
+  set(file share/man/man1/twolink.1.gz)
+  if(NOT language STREQUAL en)
+    set(file share/man/${language}/man1/twolink.1.gz)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 MANWIDTH=80
+      ${found_man} --warnings -E UTF-8 -l -Tutf8 -Z "${PREFIX}/${file}"
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE warnings)
+  if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+    message(FATAL_ERROR "groff warns about ${file} (${status}):\n${warnings}")
+  endif()
+endforeach()

@@ -35,12 +35,17 @@ if(NOT debs STREQUAL deb)
   message(FATAL_ERROR "Expected exactly ${deb}, found: ${debs}")
 endif()
 
-# lintian exits non-zero on an error; its E: lines say which.
-execute_process(COMMAND ${found_lintian} --fail-on error --no-tag-display-limit "${deb}"
+# lintian exits non-zero on an error; its E: lines say which. Its informational tags (-I) tell
+# whether the program was built with Debian's hardening flags.
+execute_process(COMMAND ${found_lintian} -I --fail-on error --no-tag-display-limit "${deb}"
   RESULT_VARIABLE status OUTPUT_VARIABLE report ERROR_VARIABLE report)
 message(STATUS "lintian:\n${report}")
 if(NOT status EQUAL 0 OR report MATCHES "(^|\n)E: ")
   message(FATAL_ERROR "lintian reports errors (${status})")
+endif()
+string(REGEX MATCHALL "hardening-no-[a-z-]+" unhardened "${report}")
+if(unhardened)
+  message(FATAL_ERROR "The program lacks hardening flags: ${unhardened}")
 endif()
 
 run(contents ${found_dpkg-deb} --contents "${deb}")
@@ -51,6 +56,7 @@ foreach(path
     usr/share/icons/hicolor/128x128/apps/${id}.png
     usr/share/metainfo/${id}.metainfo.xml
     usr/share/man/man1/twolink.1.gz
+    usr/share/man/de/man1/twolink.1.gz
     usr/share/bash-completion/completions/twolink
     usr/share/doc/twolink/copyright)
   string(REPLACE "." "\\." pattern "${path}")
@@ -75,6 +81,19 @@ run(ignored ${found_dpkg-deb} -x "${deb}" "${root}")
 run(ignored ${found_desktop-file-validate} "${root}/usr/share/applications/${id}.desktop")
 run(ignored ${found_appstreamcli} validate --no-net "${root}/usr/share/metainfo/${id}.metainfo.xml")
 run(ignored ${found_appstreamcli} validate-tree --no-net "${root}/usr")
+
+# The override of lintian's fortify tag hides no build without the flags: the packaged program
+# calls the C library's checked functions (fortify) and its stack check (stack protector).
+find_program(found_readelf readelf REQUIRED)
+run(symbols ${found_readelf} --dyn-syms -W "${root}/usr/bin/twolink")
+if(NOT symbols MATCHES " UND __stack_chk_fail@")
+  message(FATAL_ERROR "/usr/bin/twolink has no stack protector (-fstack-protector-strong)")
+endif()
+string(REGEX MATCHALL " UND __[a-z0-9_]+_chk@" fortified "${symbols}")
+list(FILTER fortified EXCLUDE REGEX "__stack_chk_")
+if(NOT fortified)
+  message(FATAL_ERROR "/usr/bin/twolink calls no fortified function (-D_FORTIFY_SOURCE)")
+endif()
 
 # The packaged program runs, and is the version packaged.
 run(version "${root}/usr/bin/twolink" --version)

@@ -101,7 +101,7 @@ private slots:
     void shortcutsAreWindowWide_data();
     void shortcutsAreWindowWide();
     void pointLogMenuOffersTheCommands();
-    void drawingAreaHasNoMenu();
+    void drawingAreaMenuOffersSavePicture();
 
 private:
     QTemporaryDir dir_;
@@ -624,22 +624,24 @@ void TestFiles::pointLogMenuOffersTheCommands()
     const qsizetype save = actions.indexOf(w.Files().SavePointLogAction());
     QVERIFY(save > 0);
     QVERIFY(actions[save - 1]->isSeparator());
-    QCOMPARE(actions.mid(save, 3),
+    QCOMPARE(actions.mid(save, 4),
         QList<QAction*>({ w.Files().SavePointLogAction(), w.Files().OpenPointLogAction(),
-            w.Files().FollowPointLogAction() }));
+            w.Files().FollowPointLogAction(), w.Files().SavePictureAction() }));
     QVERIFY(
         std::any_of(actions.begin(), actions.end(), [](QAction* a) { return a->text().contains("Copy"); }));
     menu->close();
 }
 
-void TestFiles::drawingAreaHasNoMenu()
+void TestFiles::drawingAreaMenuOffersSavePicture()
 {
     TWindow w;
     QContextMenuEvent event(
         QContextMenuEvent::Mouse, QPoint(250, 120), w.form.PaintBox1->mapToGlobal(QPoint(250, 120)));
     QCoreApplication::sendEvent(w.form.PaintBox1, &event);
-    QCoreApplication::processEvents();
-    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menu->actions().value(0), w.Files().SavePictureAction());
+    menu->close();
 }
 
 QTEST_MAIN(TestFiles)

@@ -1,5 +1,7 @@
 #include "support/Modal.h"
 #include "support/Window.h"
+#include "ui/DrawingMenu.h"
+#include "ui/FileActions.h"
 #include "ui/Help.h"
 
 #include <QDialogButtonBox>
@@ -58,6 +60,10 @@ private slots:
     void helpLeavesTheWindowAsDesigned();
     void aboutBoxes_data();
     void aboutBoxes();
+    void savePictureOnMenus_data();
+    void savePictureOnMenus();
+    void rightButtonOpensTheDrawingMenu_data();
+    void rightButtonOpensTheDrawingMenu();
 };
 
 void TestHelp::f1OpensTheHelp()
@@ -72,7 +78,10 @@ void TestHelp::f1OpensTheHelp()
     QVERIFY(!help->isModal());
     const QString text = help->findChild<QTextBrowser*>()->toPlainText();
     for (const char* topic :
-        { "A press", "Keys", "The panels", "How the angles are measured", "Which elbow" })
+        { "A press", "The circles", "Keys", "The panels", "How the angles are measured", "Which elbow",
+            "link 2 dotted red, link 1 dotted blue", "The red circle, 100 pixels out, is where the elbow",
+            "the bend at the elbow: the first minus the second", "Started as twolink FILE",
+            "Save Picture keeps the drawing" })
         QVERIFY2(text.contains(QLatin1String(topic)), topic);
     // The main window goes on taking input: a press moves the arm.
     w.Press(Qt::LeftButton, Qt::NoModifier, 250, 120);
@@ -144,6 +153,87 @@ void TestHelp::aboutBoxes()
             QVERIFY2(seen.Text.contains(QLatin1String(fact)), fact);
         break;
     }
+}
+
+namespace {
+
+// The menus that hold Save Picture: the point log's and the drawing area's.
+using TMenuOf = std::function<QMenu*(TForm1&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(TMenuOf)
+
+void TestHelp::savePictureOnMenus_data()
+{
+    QTest::addColumn<TMenuOf>("menuOf");
+    QTest::newRow("point log") << TMenuOf([](TForm1& f) { return f.Memo3->CreateContextMenu(); });
+    QTest::newRow("drawing area") << TMenuOf([](TForm1& f) { return CreateDrawingMenu(f); });
+}
+
+// The entry is the window's own command: its shortcut, and its dialog when chosen.
+void TestHelp::savePictureOnMenus()
+{
+    QFETCH(TMenuOf, menuOf);
+    TWindow w;
+    const std::unique_ptr<QMenu> menu(menuOf(w.form));
+    QAction* entry = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Save &Picture…"))
+            entry = action;
+    QVERIFY(entry);
+    QCOMPARE(entry, FileActions(w.form).SavePictureAction());
+    QCOMPARE(entry->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    const TModalSeen seen = NextModal([&] { entry->trigger(); });
+    QVERIFY(seen.Opened);
+    QCOMPARE(seen.Title, QStringLiteral("Save Picture"));
+}
+
+void TestHelp::rightButtonOpensTheDrawingMenu_data()
+{
+    QTest::addColumn<int>("held"); // pressed before the right button, and kept down
+    QTest::addColumn<int>("keys");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("the right button alone") << int(Qt::NoButton) << int(Qt::NoModifier) << true;
+    QTest::newRow("with Ctrl") << int(Qt::NoButton) << int(Qt::ControlModifier) << true;
+    QTest::newRow("drawing a band: Ctrl and the left button held")
+        << int(Qt::LeftButton) << int(Qt::ControlModifier) << false;
+    QTest::newRow("the left button held") << int(Qt::LeftButton) << int(Qt::NoModifier) << false;
+}
+
+// Through the window, as the window system's press arrives: the press moves the arm as every press
+// does, and the menu follows unless another button is down.
+void TestHelp::rightButtonOpensTheDrawingMenu()
+{
+    QFETCH(int, held);
+    QFETCH(int, keys);
+    QFETCH(bool, opens);
+    TWindow w(true);
+    QWindow* window = w.form.windowHandle();
+    const QPoint target = w.form.PaintBox1->mapTo(&w.form, QPoint(250, 120));
+    const auto modifiers = Qt::KeyboardModifiers(keys);
+    if (held != Qt::NoButton)
+        QTest::mousePress(window, Qt::MouseButton(held), modifiers, target);
+    const int moves = w.form.Memo1->LineCount();
+    QTest::mousePress(window, Qt::RightButton, modifiers, target);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu) {
+        // Read before the release, which may choose an entry or close it.
+        const bool hasSavePicture = menu->actions().contains(FileActions(w.form).SavePictureAction());
+        menu->close();
+        QVERIFY(hasSavePicture);
+    } else {
+        QTest::mouseRelease(window, Qt::RightButton, modifiers, target);
+    }
+    // The right button's release reached the drawing area: with Ctrl and the left button still
+    // down, it ended the band.
+    const int bandAfterRight = w.form.BandActive();
+    if (held != Qt::NoButton)
+        QTest::mouseRelease(window, Qt::MouseButton(held), modifiers, target);
+    QCOMPARE(menu != nullptr, opens);
+    QCOMPARE(bandAfterRight, 0);
+    // The right press moved the arm, whether or not the menu followed.
+    QCOMPARE(w.form.Memo1->LineCount(), moves + 1);
 }
 
 QTEST_MAIN(TestHelp)

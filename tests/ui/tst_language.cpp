@@ -82,14 +82,14 @@ void TestLanguage::texts_data()
         << MenuEntry(5) << "Select All\tCtrl+A" << QStringLiteral("Alles auswählen\tStrg+A");
     QTest::newRow("menu: open point log")
         << MenuEntry(7) << QStringLiteral("&Open Point Log…") << QStringLiteral("Punktprotokoll ö&ffnen …");
-    QTest::newRow("menu: help") << MenuEntry(9) << "&Help"
+    QTest::newRow("menu: help") << MenuEntry(10) << "&Help"
                                 << "&Hilfe";
-    QTest::newRow("menu: about") << MenuEntry(10) << "&About twolink" << QStringLiteral("&Über twolink");
+    QTest::newRow("menu: about") << MenuEntry(11) << "&About twolink" << QStringLiteral("&Über twolink");
     QTest::newRow("message box")
         << TProbe(OpenMessage)
         << QStringLiteral(
                "Open Point Log|“/nonexistent/log.txt” does not exist. The point log is unchanged.|OK")
-        << QStringLiteral("Punktprotokoll öffnen|„/nonexistent/log.txt“ existiert nicht. Das Punktprotokoll "
+        << QStringLiteral("Punktprotokoll öffnen|»/nonexistent/log.txt« existiert nicht. Das Punktprotokoll "
                           "ist unverändert.|OK");
     QTest::newRow("file dialog, Qt's own") << TProbe(FileDialogButton) << "Cancel"
                                            << "Abbrechen";
@@ -138,7 +138,7 @@ void TestLanguage::commandLine_data()
            "xvfb-run -a "
            "twolink\n"
         << QStringLiteral(
-               "twolink: Anzeige »:1234« kann nicht geöffnet werden; starten Sie das Fenster ohne Anzeige in "
+               "twolink: Anzeige »:1234« lässt sich nicht öffnen; ohne Anzeige starten Sie das Fenster in "
                "einer virtuellen: xvfb-run -a twolink\n");
 }
 

@@ -10,10 +10,10 @@ namespace twolink {
 
 class TForm1;
 
-// The window's file commands, as window-wide shortcuts: Save Picture... (Ctrl+Shift+S), and on the
-// point log's context menu as well Save Point Log... (Ctrl+S), Open Point Log... (Ctrl+O) and
-// Follow Point Log (Ctrl+R). Like any input, a command triggered while another runs waits until it
-// has ended. The drawing area gets no context menu: every press there moves the arm.
+// The window's file commands, as window-wide shortcuts and on the point log's context menu: Save
+// Point Log... (Ctrl+S), Open Point Log... (Ctrl+O), Follow Point Log (Ctrl+R) and Save Picture...
+// (Ctrl+Shift+S), which the drawing area's menu holds too (ui/DrawingMenu.h). Like any input, a
+// command triggered while another runs waits until it has ended.
 class TFileActions final : public QObject
 {
     Q_OBJECT
