@@ -1,5 +1,6 @@
 #include "core/DoubleWord.h"
 
+#include "FloatBits.h"
 #include "WordArithmetic.h"
 
 #include <cmath>
@@ -254,7 +255,8 @@ template <> struct TConstants<double>
 {
     static constexpr TDoubleWord HalfPi { 0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54 };
     static constexpr TDoubleWord Pi { 2 * HalfPi.Hi, 2 * HalfPi.Lo };
-    static constexpr std::array<double, 5> HalfPiParts { 0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54, -0x1.f1976b7ed8fbcp-110, 0x1.4cf98e804177dp-164, 0x1.31d89cd9128a5p-218 };
+    static constexpr std::array<double, 5> HalfPiParts { 0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54,
+        -0x1.f1976b7ed8fbcp-110, 0x1.4cf98e804177dp-164, 0x1.31d89cd9128a5p-218 };
     static constexpr double TwoOverPi = 0x1.45f306dc9c883p-1;
     static constexpr double SmallestReduced = 0x1p-130;
     static constexpr std::array<TDoubleWord, 6> SineSeries { {
@@ -286,7 +288,7 @@ constexpr TDoubleWord Third { 0x1.5555555555555p-2, 0x1.5555555555555p-56 };
 // d = (t - c) / (1 + t c), |d| <= 1/256, by its series.
 //
 // The error, relative to atan(t): t - c is exact (Sterbenz, then an exact sum), the quotient d is
-// within 21u^2. In atan(d) = d - d^3/3 + d^5 P(d^2) the cubic term is carried in double words
+// within 24u^2. In atan(d) = d - d^3/3 + d^5 P(d^2) the cubic term is carried in double words
 // (within 16u^2 of it, itself at most 2^-17 of d); the tail d^5 P(d^2), at most 2^-34 of d, is
 // summed in doubles to within 8u of it, so 2^-84 of d; the series stops before d^13/13, below
 // 2^-99 of d. For c >= 1/128, atan(c) >= 2 |atan(d)|, so adding atan(c) (within u^2) keeps that
@@ -318,8 +320,9 @@ TDoubleWord FromSignificand(bool negative, std::uint64_t significand, int expone
 {
     // The top 53 bits and the last 11, each exact as a double, then renormalised exactly.
     constexpr std::uint64_t low = (std::uint64_t(1) << 11) - 1;
-    const TDoubleWord word = FastTwoSum(std::ldexp(static_cast<double>(significand & ~low), exponent),
-        std::ldexp(static_cast<double>(significand & low), exponent));
+    const double scale = floatbits::PowerOfTwo(exponent);
+    const TDoubleWord word = FastTwoSum(
+        static_cast<double>(significand & ~low) * scale, static_cast<double>(significand & low) * scale);
     return negative ? Negated(word) : word;
 }
 

@@ -4,11 +4,18 @@
 // (DoubleWord.cpp) and the x87 format (ExtendedWord.cpp). Built with floating-point contraction
 // off: the error-free sums below rely on every operation being rounded on its own.
 //
+// No C library function is called, and no fused multiply-add: the words must be the same bits on
+// every target, and a library's fma, where the processor has none, is not always correctly rounded
+// (mingw-w64's is not). The exact product is Dekker's and the cross terms of products are rounded
+// products, in double as in x87, so that every word, not only the results rounded from them, is
+// the same on every target, underflow included. A fused instruction would save a few operations a
+// product where there is one, but x86-64's baseline has none.
+//
 // The building blocks are those of Joldes, Muller and Popescu, "Tight and rigorous error bounds for
 // basic building blocks of double-word arithmetic" (ACM TOMS 44(2), 2017). With u the unit
 // roundoff (2^-53 for double, 2^-64 for x87) their proven relative errors are: a sum 3u^2 (2u^2
-// with one number), a product 5u^2 (2u^2 with one number), a quotient 16u^2. In the x87 format
-// the product's cross terms are rounded products rather than fused ones, which adds at most 3u^2.
+// with one number), a product 5u^2 (2u^2 with one number), a quotient 16u^2; with the cross terms
+// rounded rather than fused, at most 3u^2 more, which the reckonings below include.
 
 #include "core/DoubleWord.h"
 
@@ -42,24 +49,34 @@ template <typename T> TWord<T> TwoSum(T a, T b)
     return { s, (a - a1) + (b - b1) };
 }
 
-// Exact, barring underflow and overflow: a fused multiply-add for double (in hardware on most
-// processors, and exact wherever it is done), Dekker's splitting for x87, which has no fused
-// operation.
+// Exact, barring underflow and overflow (|a|, |b| below 2^995 for double, 2^16350 for x87):
+// Dekker's splitting of each factor into halves whose products are exact.
 template <typename T> TWord<T> TwoProduct(T a, T b)
 {
     const T p = a * b;
-    if constexpr (std::is_same_v<T, double>) {
-        return { p, std::fma(a, b, -p) };
-    } else {
-        constexpr T factor = 4294967297.0L; // 2^32 + 1
-        const T ta = factor * a;
-        const T ah = ta - (ta - a);
-        const T al = a - ah;
-        const T tb = factor * b;
-        const T bh = tb - (tb - b);
-        const T bl = b - bh;
-        return { p, ((ah * bh - p) + ah * bl + al * bh) + al * bl };
-    }
+    // 2^ceil(digits / 2) + 1
+    constexpr T factor = std::is_same_v<T, double> ? T(134217729.0) : T(4294967297.0L);
+    const T ta = factor * a;
+    const T ah = ta - (ta - a);
+    const T al = a - ah;
+    const T tb = factor * b;
+    const T bh = tb - (tb - b);
+    const T bl = b - bh;
+    return { p, ((ah * bh - p) + ah * bl + al * bh) + al * bl };
+}
+
+// v rounded to the nearest whole number, ties to even (what nearbyint gives in the default mode),
+// for |v| < 2^62. The rest v - whole is exact: its bits are v's own.
+template <typename T> long long NearestInteger(T v)
+{
+    const auto whole = static_cast<long long>(v);
+    const T rest = v - static_cast<T>(whole);
+    const bool odd = (whole & 1) != 0;
+    if (rest > T(0.5) || (rest == T(0.5) && odd))
+        return whole + 1;
+    if (rest < T(-0.5) || (rest == T(-0.5) && odd))
+        return whole - 1;
+    return whole;
 }
 
 template <typename T> TWord<T> Negated(TWord<T> x)
@@ -84,22 +101,13 @@ template <typename T> TWord<T> Add(TWord<T> x, TWord<T> y)
 template <typename T> TWord<T> Multiply(TWord<T> x, T y)
 {
     const TWord<T> c = TwoProduct(x.Hi, y);
-    if constexpr (std::is_same_v<T, double>)
-        return FastTwoSum(c.Hi, std::fma(x.Lo, y, c.Lo));
-    else
-        return FastTwoSum(c.Hi, x.Lo * y + c.Lo);
+    return FastTwoSum(c.Hi, x.Lo * y + c.Lo);
 }
 
 template <typename T> TWord<T> Multiply(TWord<T> x, TWord<T> y)
 {
     const TWord<T> c = TwoProduct(x.Hi, y.Hi);
-    if constexpr (std::is_same_v<T, double>) {
-        const T cross = std::fma(x.Lo, y.Hi, std::fma(x.Hi, y.Lo, x.Lo * y.Lo));
-        return FastTwoSum(c.Hi, c.Lo + cross);
-    } else {
-        const T cross = x.Lo * y.Hi + x.Hi * y.Lo;
-        return FastTwoSum(c.Hi, c.Lo + cross);
-    }
+    return FastTwoSum(c.Hi, c.Lo + (x.Lo * y.Hi + x.Hi * y.Lo));
 }
 
 template <typename T> TWord<T> Divide(TWord<T> x, TWord<T> y)
@@ -117,7 +125,8 @@ template <typename T> bool Greater(TWord<T> a, TWord<T> b)
 
 // atan2 from atan on [0, 1] (ArcTangent, one for each type). The reflections subtract an angle from
 // a constant at least twice its size, so they keep its relative error (plus 3u^2 each).
-template <typename T, typename ArcTangentOf> TWord<T> ReflectedAtan2(TWord<T> y, TWord<T> x, ArcTangentOf arcTangent)
+template <typename T, typename ArcTangentOf>
+TWord<T> ReflectedAtan2(TWord<T> y, TWord<T> x, ArcTangentOf arcTangent)
 {
     const bool negativeY = y.Hi < 0;
     const bool negativeX = x.Hi < 0;
@@ -183,18 +192,18 @@ template <typename T, std::size_t N> TWord<T> Sum(const std::array<T, N>& terms)
 // c = i / 64, and sin(d), cos(d) for d = r - c, |d| <= 1/128, by their series.
 //
 // The error, relative to each result: d is exact. The series run in words by Horner's rule on
-// z = d^2 (within 5u^2 of it); they stop before d^15/15! and d^16/16!, below 2^-130 of the sum.
-// Each step's own error is at most 8u^2 (a product and a sum), and the steps after the first are
-// scaled down by z <= 2^-14, so each series is within 10u^2 of its value, and sin(d) = d + d z P
-// within 16u^2. In sin(c) cos(d) + cos(c) sin(d), for i != 0, the first term is at least
+// z = d^2 (within 8u^2 of it); they stop before d^15/15! and d^16/16!, below 2^-130 of the sum.
+// Each step's own error is at most 11u^2 (a product and a sum), and the steps after the first are
+// scaled down by z <= 2^-14, so each series is within 13u^2 of its value, and sin(d) = d + d z P
+// within 22u^2. In sin(c) cos(d) + cos(c) sin(d), for i != 0, the first term is at least
 // (2 - 2^-10) times the second's size, so the sum is at least a third of the sum of its terms'
-// sizes; in cos(c) cos(d) - sin(c) sin(d) the second term is below 1/128 of the first. The table entries are within u^2, the products add 8u^2, the
-// sum 3u^2: at most 3 (1 + 8 + 16) u^2 + 3u^2 = 78u^2 in all, below 2^-97 for double and 2^-119
-// for x87, well inside the bounds promised.
+// sizes; in cos(c) cos(d) - sin(c) sin(d) the second term is below 1/128 of the first. The table
+// entries are within u^2, the products add 8u^2, the sum 3u^2: at most 3 (1 + 8 + 22) u^2 + 3u^2
+// = 96u^2 in all, below 2^-99 for double and 2^-121 for x87, well inside the bounds promised.
 template <typename T> TSineCosine<T> SineCosineReduced(TWord<T> r)
 {
     using C = TConstants<T>;
-    const int i = static_cast<int>(std::nearbyint(r.Hi * 64));
+    const int i = static_cast<int>(NearestInteger(r.Hi * 64));
     // For i != 0, |r.Hi - c| <= 1/128 <= c/2, so the difference is exact, and so is the sum.
     const TWord<T> d = i == 0 ? r : TwoSum(r.Hi - static_cast<T>(i) / 64, r.Lo);
     const TWord<T> z = Multiply(d, d);
@@ -211,7 +220,8 @@ template <typename T> TSineCosine<T> SineCosineReduced(TWord<T> r)
     const auto index = static_cast<std::size_t>(i < 0 ? -i : i);
     const TWord<T> sc = i < 0 ? Negated(C::SineTable[index]) : C::SineTable[index];
     const TWord<T> cc = C::CosineTable[index];
-    return { Add(Multiply(sc, cosine), Multiply(cc, sine)), Add(Multiply(cc, cosine), Negated(Multiply(sc, sine))) };
+    return { Add(Multiply(sc, cosine), Multiply(cc, sine)),
+        Add(Multiply(cc, cosine), Negated(Multiply(sc, sine))) };
 }
 
 // x reduced by the nearest multiple q of pi/2: x - q pi/2 from the exact products of q with the five
@@ -224,7 +234,8 @@ template <typename T> std::optional<TSineCosine<T>> SineCosine(TWord<T> x)
     using C = TConstants<T>;
     if (!(std::fabs(x.Hi) < T(4294967296.0)))
         return std::nullopt;
-    const T q = std::nearbyint(x.Hi * C::TwoOverPi);
+    const long long quadrant = NearestInteger(x.Hi * C::TwoOverPi);
+    const auto q = static_cast<T>(quadrant);
     TWord<T> r = x;
     if (q != 0) {
         std::array<T, 2 + 2 * C::HalfPiParts.size()> terms {};
@@ -240,7 +251,7 @@ template <typename T> std::optional<TSineCosine<T>> SineCosine(TWord<T> x)
             return std::nullopt;
     }
     const TSineCosine<T> s = SineCosineReduced(r);
-    switch (static_cast<long long>(q) & 3) { // q mod 4, also for negative q
+    switch (quadrant & 3) { // q mod 4, also for negative q
     case 0:
         return s;
     case 1:
