@@ -172,8 +172,11 @@ inline Extended Angle(std::size_t c, TSeeded& random)
         const long long k = random.In(1, 1LL << static_cast<int>(random.In(1, 31)));
         return Extended(k) * halfPi + random.Any(-130, -60);
     }
-    case 5:
-        return (Extended(random.In(-52, 51)) + Extended(0.5)) / 64 + random.Any(-140, -70);
+    case 5: {
+        // One draw a statement: the order of two in one expression is the compiler's.
+        const Extended midpoint = (Extended(random.In(-52, 51)) + Extended(0.5)) / 64;
+        return midpoint + random.Any(-140, -70);
+    }
     default:
         return random.Any(32, 16383);
     }
