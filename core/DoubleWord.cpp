@@ -276,6 +276,11 @@ template <> struct TConstants<double>
         { 0x1.1eed8eff8d898p-29, -0x1.2aec959e14c06p-83 },
         { -0x1.93974a8c07c9dp-37, -0x1.05d6f8a2efd1fp-92 },
     } };
+    // The series' further coefficients, 1/7! on and 1/6! on, as doubles: at most 2^-54 of the
+    // result, they need no more than 53 bits (SineCosineReduced).
+    static constexpr std::array<double, 3> SineTail { -1.0 / 5040, 1.0 / 362880, -1.0 / 39916800 };
+    static constexpr std::array<double, 4> CosineTail { -1.0 / 720, 1.0 / 40320, -1.0 / 3628800,
+        1.0 / 479001600 };
     static constexpr const TSineTable& SineTable = twolink::doubleword::SineTable;
     static constexpr const TSineTable& CosineTable = twolink::doubleword::CosineTable;
 };
@@ -284,28 +289,31 @@ namespace {
 
 constexpr TDoubleWord Third { 0x1.5555555555555p-2, 0x1.5555555555555p-56 };
 
-// atan(t) for t in [0, 1]: atan(c) from the table for the nearest c = i / 128, plus atan(d) for
-// d = (t - c) / (1 + t c), |d| <= 1/256, by its series.
+// atan(t) for t = n / m in [0, 1]: atan(c) from the table for the c = i / 128 nearest n.Hi / m.Hi,
+// plus atan(d) for d = (t - c) / (1 + t c) = (n - c m) / (m + c n), |d| <= 1/256 (and 2^-50), by its
+// series; one quotient in words, not two.
 //
-// The error, relative to atan(t): t - c is exact (Sterbenz, then an exact sum), the quotient d is
-// within 24u^2. In atan(d) = d - d^3/3 + d^5 P(d^2) the cubic term is carried in double words
-// (within 16u^2 of it, itself at most 2^-17 of d); the tail d^5 P(d^2), at most 2^-34 of d, is
-// summed in doubles to within 8u of it, so 2^-84 of d; the series stops before d^13/13, below
-// 2^-99 of d. For c >= 1/128, atan(c) >= 2 |atan(d)|, so adding atan(c) (within u^2) keeps that
-// below 2^-84 of the sum. Each double-word sum adds at most 3u^2. Where t is so small that d^3
-// underflows, what is lost is below 2^-1074, far below 2^-84 of t.
-TDoubleWord ArcTangent(TDoubleWord t)
+// The error, relative to atan(t), with u = 2^-53: c m and c n are within 5u^2 of their sizes. The
+// denominator has no cancellation (8u^2); the numerator is within 3u^2 of itself and 5u^2 c m in
+// size, the quotient adds 19u^2, so d is within 30u^2 of itself and 5u^2 c of its value. For
+// c >= 1/128, atan(c) >= 2 |atan(d)| and atan(t) >= c/3, so that is 30u^2 + 15u^2 of atan(t). In
+// atan(d) = d - d^3/3 + d^5 P(d^2) the cubic term is carried in double words (within 16u^2 of it,
+// itself at most 2^-17 of d); the tail d^5 P(d^2), at most 2^-34 of d, is summed in doubles to
+// within 8u of it, so 2^-84 of d; the series stops before d^13/13, below 2^-99 of d. Adding atan(c)
+// (within u^2) keeps that below 2^-84 + 2^-100 of the sum. Each double-word sum adds at most 3u^2.
+// Where t is so small that d^3 underflows, what is lost is below 2^-1074, far below 2^-84 of t.
+TDoubleWord ArcTangent(TDoubleWord n, TDoubleWord m)
 {
-    const double scaled = t.Hi * 128; // exact
+    const double scaled = n.Hi / m.Hi * 128;
     int i = static_cast<int>(scaled);
     if (scaled - i >= 0.5)
         ++i;
-    TDoubleWord d = t;
-    if (i != 0) {
+    TDoubleWord d;
+    if (i == 0) {
+        d = Divide(n, m);
+    } else {
         const double c = i / 128.0;
-        // |t.Hi - c| <= 1/256 <= c/2, so the difference is exact.
-        const TDoubleWord numerator = TwoSum(t.Hi - c, t.Lo);
-        d = Divide(numerator, Add(Multiply(t, c), 1.0));
+        d = Divide(Add(n, Negated(Multiply(m, c))), Add(m, Multiply(n, c)));
     }
     const double s = d.Hi * d.Hi;
     const TDoubleWord cube = Multiply(Multiply(d, d), d);
@@ -328,7 +336,7 @@ TDoubleWord FromSignificand(bool negative, std::uint64_t significand, int expone
 
 TDoubleWord Atan2(TDoubleWord y, TDoubleWord x) noexcept
 {
-    return ReflectedAtan2(y, x, [](TDoubleWord t) { return ArcTangent(t); });
+    return ReflectedAtan2(y, x, [](TDoubleWord n, TDoubleWord m) { return ArcTangent(n, m); });
 }
 
 std::optional<TSineCosine<double>> SinCos(TDoubleWord x) noexcept

@@ -486,7 +486,7 @@ std::optional<TExtendedWord> Atan2(TExtendedWord y, TExtendedWord x) noexcept
 {
     if (!InRange(y.Hi) || !InRange(x.Hi))
         return std::nullopt;
-    return ReflectedAtan2(y, x, [](TExtendedWord t) { return ArcTangent(t); });
+    return ReflectedAtan2(y, x, [](TExtendedWord n, TExtendedWord m) { return ArcTangent(Divide(n, m)); });
 }
 
 std::optional<TSineCosine<long double>> SinCos(TExtendedWord x) noexcept

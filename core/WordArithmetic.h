@@ -123,7 +123,8 @@ template <typename T> bool Greater(TWord<T> a, TWord<T> b)
     return a.Hi > b.Hi || (a.Hi == b.Hi && a.Lo > b.Lo);
 }
 
-// atan2 from atan on [0, 1] (ArcTangent, one for each type). The reflections subtract an angle from
+// atan2 from atan on [0, 1] (ArcTangent, one for each type, given the quotient's numerator and
+// denominator, 0 <= numerator <= denominator). The reflections subtract an angle from
 // a constant at least twice its size, so they keep its relative error (plus 3u^2 each).
 template <typename T, typename ArcTangentOf>
 TWord<T> ReflectedAtan2(TWord<T> y, TWord<T> x, ArcTangentOf arcTangent)
@@ -135,7 +136,7 @@ TWord<T> ReflectedAtan2(TWord<T> y, TWord<T> x, ArcTangentOf arcTangent)
     if (negativeX)
         x = Negated(x);
     const bool steep = Greater(y, x);
-    TWord<T> angle = arcTangent(steep ? Divide(x, y) : Divide(y, x));
+    TWord<T> angle = steep ? arcTangent(x, y) : arcTangent(y, x);
     if (steep)
         angle = Add(TConstants<T>::HalfPi, Negated(angle));
     if (negativeX)
@@ -207,13 +208,25 @@ template <typename T> TSineCosine<T> SineCosineReduced(TWord<T> r)
     // For i != 0, |r.Hi - c| <= 1/128 <= c/2, so the difference is exact, and so is the sum.
     const TWord<T> d = i == 0 ? r : TwoSum(r.Hi - static_cast<T>(i) / 64, r.Lo);
     const TWord<T> z = Multiply(d, d);
-    TWord<T> sine = C::SineSeries.back();
-    for (std::size_t k = C::SineSeries.size() - 1; k-- > 0;)
-        sine = Add(C::SineSeries[k], Multiply(z, sine));
+    TWord<T> sine;
+    TWord<T> cosine;
+    if constexpr (std::is_same_v<T, double>) {
+        // The first two steps in words, the rest (d^7/7! on, d^6/6! on) in doubles.
+        const double s = z.Hi;
+        const double sineTail = s * (C::SineTail[0] + s * (C::SineTail[1] + s * C::SineTail[2]));
+        sine = Add(C::SineSeries[0], Multiply(z, Add(C::SineSeries[1], sineTail)));
+        const double cosineTail
+            = s * (C::CosineTail[0] + s * (C::CosineTail[1] + s * (C::CosineTail[2] + s * C::CosineTail[3])));
+        cosine = Add(C::CosineSeries[0], Multiply(z, Add(C::CosineSeries[1], cosineTail)));
+    } else {
+        sine = C::SineSeries.back();
+        for (std::size_t k = C::SineSeries.size() - 1; k-- > 0;)
+            sine = Add(C::SineSeries[k], Multiply(z, sine));
+        cosine = C::CosineSeries.back();
+        for (std::size_t k = C::CosineSeries.size() - 1; k-- > 0;)
+            cosine = Add(C::CosineSeries[k], Multiply(z, cosine));
+    }
     sine = Add(d, Multiply(Multiply(d, z), sine));
-    TWord<T> cosine = C::CosineSeries.back();
-    for (std::size_t k = C::CosineSeries.size() - 1; k-- > 0;)
-        cosine = Add(C::CosineSeries[k], Multiply(z, cosine));
     cosine = Add(Multiply(z, cosine), T(1));
     if (i == 0)
         return { sine, cosine };
@@ -224,11 +237,32 @@ template <typename T> TSineCosine<T> SineCosineReduced(TWord<T> r)
         Add(Multiply(cc, cosine), Negated(Multiply(sc, sine))) };
 }
 
-// x reduced by the nearest multiple q of pi/2: x - q pi/2 from the exact products of q with the five
-// parts of pi/2, summed exactly. For |x| < 2^32, |q| < 2^31.4, so each product is exact and the
-// parts leave out less than 2^-260 of pi/2 (2^-320 for x87): the reduced argument is within 2^-228
-// of its value plus 2u^2 of itself, which is within 2u^2 + 2^-98 of itself where it is at least
-// SmallestReduced (2^-130 for double, 2^-160 for x87, where the products leave 2^-288).
+// x - q pi/2 in few operations, for double, where it is at least 2^-10 in size (all but about one
+// argument in 800); nothing otherwise. With u = 2^-53, |x| < 2^32 and |q| < 2^31.4: q pi/2's first
+// part's product is exact as p0 + e0, and x.Hi - p0 is exact as a word; x.Lo, e0 and the second
+// part's product p1 + e1 are below 2^-21 in size. The words' two sums add 2u^2 and 3u^2 of sizes
+// within 1 + 2^-9 of the result's, the last sum 2u^2. e1 and the third part's product, below 2^-74
+// in size, are summed in doubles, within 2^-126; what is left out (that product's error term and
+// the further parts' products) is below 2^-130. Where the result is at least 2^-10, it is within
+// 7.1u^2 + 2^-115 of itself, below 2^-103.
+template <typename T> std::optional<TWord<T>> QuickReduced(TWord<T> x, T q)
+{
+    using C = TConstants<T>;
+    const TWord<T> p0 = TwoProduct(q, C::HalfPiParts[0]);
+    const TWord<T> p1 = TwoProduct(q, C::HalfPiParts[1]);
+    const TWord<T> a = Add(TwoSum(x.Hi, -p0.Hi), -p1.Hi);
+    const TWord<T> c = Add(a, TwoSum(x.Lo, -p0.Lo));
+    const TWord<T> r = Add(c, -(p1.Lo + q * C::HalfPiParts[2]));
+    if (!(std::fabs(r.Hi) >= T(0x1p-10)))
+        return std::nullopt;
+    return r;
+}
+
+// x reduced by the nearest multiple q of pi/2: for double, quickly where QuickReduced can; else
+// x - q pi/2 from the exact products of q with the five parts of pi/2, summed exactly. For |x| < 2^32, |q| <
+// 2^31.4, so each product is exact and the parts leave out less than 2^-260 of pi/2 (2^-320 for x87): the
+// reduced argument is within 2^-228 of its value plus 2u^2 of itself, which is within 2u^2 + 2^-98 of itself
+// where it is at least SmallestReduced (2^-130 for double, 2^-160 for x87, where the products leave 2^-288).
 template <typename T> std::optional<TSineCosine<T>> SineCosine(TWord<T> x)
 {
     using C = TConstants<T>;
@@ -237,7 +271,13 @@ template <typename T> std::optional<TSineCosine<T>> SineCosine(TWord<T> x)
     const long long quadrant = NearestInteger(x.Hi * C::TwoOverPi);
     const auto q = static_cast<T>(quadrant);
     TWord<T> r = x;
-    if (q != 0) {
+    std::optional<TWord<T>> quick;
+    if constexpr (std::is_same_v<T, double>)
+        if (q != 0)
+            quick = QuickReduced(x, q);
+    if (quick) {
+        r = *quick;
+    } else if (q != 0) {
         std::array<T, 2 + 2 * C::HalfPiParts.size()> terms {};
         terms[0] = x.Hi;
         terms[1] = x.Lo;

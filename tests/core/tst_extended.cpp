@@ -745,7 +745,7 @@ bool DoubleWordArcTangents()
     }
     mpfr_clears(exact, a, b, static_cast<mpfr_ptr>(nullptr));
     std::printf("  largest relative error of atan2 in double words: 2^%.1f\n", std::log2(worst));
-    return check.Finish(0x0c8797a9bfb4465bu);
+    return check.Finish(0x2c08a800b1765821u);
 }
 
 // The sine and cosine tables of the word arithmetic, and where there is x87 its tables in x87
@@ -916,7 +916,7 @@ bool WordSinesAndCosines()
     if (HaveX87)
         std::printf(", in x87 words 2^%.1f, atan2 in x87 words 2^%.1f", std::log2(worst[1]), std::log2(worst[2]));
     std::printf("\n");
-    return check.Finish(0x6f1317630880ac16u);
+    return check.Finish(0x7deb1f2208c4ccd8u);
 }
 
 // Double words rounded to 64 bits: MPFR's rounding wherever there is an answer, and no answer
