@@ -41,22 +41,28 @@ namespace {
 using doubleword::TDoubleWord;
 using doubleword::TExtendedWord;
 
-// x exactly as a double word, for x from 2^-400 to 2^400 in size: its nearest double and the
-// rest, which has at most 11 bits.
+// x exactly as a double word, for x from 2^-400 to 2^400 in size (read from its bits): its nearest
+// double and the rest, which has at most 11 bits.
 std::optional<TDoubleWord> DoubleWordOf(long double x)
 {
-    const long double size = std::fabs(x);
-    if (!(size >= 0x1p-400L && size <= 0x1p400L))
+    const floatbits::TX87 bits = floatbits::X87Of(x);
+    const int exponent = (bits.SignExponent & 0x7fff) - 16383;
+    if (!(exponent >= -400 && exponent < 400))
         return std::nullopt;
-    const double hi = static_cast<double>(x);
-    return TDoubleWord { hi, static_cast<double>(x - hi) };
+    return doubleword::FromSignificand((bits.SignExponent & 0x8000) != 0, bits.Significand, exponent - 63);
 }
 
-// A double-word result rounded in x87 (the sum of its two parts, exactly as a word), where its
-// relative error, below 2^bound, cannot change the rounding.
-std::optional<long double> Rounded(TDoubleWord w, int bound)
+// A double-word result rounded to 64 bits from its bits, where its relative error, if at most
+// 2^-(64 + doubt) (so below 2^-doubt units of the 64th bit), cannot change the rounding.
+std::optional<long double> Rounded(TDoubleWord w, int doubt)
 {
-    return doubleword::Rounded(doubleword::TwoSum<long double>(w.Hi, w.Lo), bound);
+    const std::optional<doubleword::TBits64> bits
+        = doubleword::RoundedTo64Bits(w.Hi, w.Lo, floatbits::PowerOfTwo(-doubt));
+    if (!bits)
+        return std::nullopt;
+    const auto signExponent
+        = static_cast<std::uint16_t>((bits->Negative ? 0x8000 : 0) | (bits->Exponent + 63 + 16383));
+    return floatbits::FromX87({ bits->Significand, signExponent });
 }
 
 // The first stage that settles the rounding answers: double words (fast), then x87 words (within
@@ -130,7 +136,7 @@ TOutcome Atan2Outcome(long double y, long double x)
         return { std::copysign(pi / 2, y), true };
     if (const auto wy = DoubleWordOf(y))
         if (const auto wx = DoubleWordOf(x))
-            if (const std::optional<long double> fast = Rounded(doubleword::Atan2(*wy, *wx), -79))
+            if (const std::optional<long double> fast = Rounded(doubleword::Atan2(*wy, *wx), 15))
                 return { *fast, true };
     const auto wide = doubleword::Atan2(TExtendedWord { y, 0 }, TExtendedWord { x, 0 });
     return wide ? Settle(std::nullopt, wide) : OutsideAtan2(y, x);
@@ -152,8 +158,8 @@ TSineCosineOutcome SineCosineOutcome(long double x)
     std::optional<long double> cosine;
     if (const auto w = DoubleWordOf(x))
         if (const auto both = doubleword::SinCos(*w)) {
-            sine = Rounded(both->Sin, -89);
-            cosine = Rounded(both->Cos, -89);
+            sine = Rounded(both->Sin, 25);
+            cosine = Rounded(both->Cos, 25);
         }
     if (sine && cosine)
         return { { *sine, true }, { *cosine, true } };

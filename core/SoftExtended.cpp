@@ -2,8 +2,6 @@
 
 #include "core/DoubleWord.h"
 
-#include "FloatBits.h"
-
 #include <cassert>
 #include <cmath>
 
@@ -27,50 +25,9 @@ namespace detail {
 
 std::optional<SoftExtended> RoundedDoubleWord(double hi, double lo) noexcept
 {
-    if (!std::isnormal(hi) || !std::isfinite(lo))
-        return std::nullopt;
-    const bool negative = hi < 0;
-    if (negative) {
-        hi = -hi;
-        lo = -lo;
-    }
-    int exponent = floatbits::Exponent(hi); // hi is in [2^exponent, 2^(exponent + 1))
-    if (exponent < -960 || exponent > 63)
-        return std::nullopt;
-    // Scaled up by the same power of two, both exactly: hi to a whole number in [2^63, 2^64) and a
-    // multiple of 2^11 (its bits), lo to at most 2^10 either way.
-    const std::uint64_t leading = floatbits::Significand(hi) << 11;
-    const double rest = lo * floatbits::PowerOfTwo(63 - exponent);
-    if (!(std::fabs(rest) <= 1024))
-        return std::nullopt;
-    double whole = static_cast<double>(static_cast<long long>(rest)); // towards zero, then down
-    if (whole > rest)
-        whole -= 1;
-    // Exact, in [0, 1), except that a rest just below zero, smaller than 2^-53, rounds it to 1: the
-    // value then lies that hair below the whole number above, which is what it rounds to.
-    double fraction = rest - whole;
-    if (fraction == 1) {
-        whole += 1;
-        fraction = 0;
-    }
-    std::uint64_t significand = leading + static_cast<std::uint64_t>(static_cast<std::int64_t>(whole));
-    constexpr std::uint64_t top = std::uint64_t(1) << 63;
-    if (significand < top) {
-        // hi was a power of two and lo negative: the value lies in the binade below.
-        const double twice = 2 * fraction;
-        const double bit = twice >= 1 ? 1 : 0;
-        significand = 2 * significand + static_cast<std::uint64_t>(bit);
-        fraction = twice - bit;
-        --exponent;
-    }
-    constexpr double doubt = 0x1p-12;
-    if (std::fabs(fraction - 0.5) < doubt)
-        return std::nullopt;
-    if (fraction > 0.5 && ++significand == 0) {
-        significand = top;
-        ++exponent;
-    }
-    return SoftExtended::FromBits(negative, significand, exponent - 63);
+    if (const auto bits = doubleword::RoundedTo64Bits(hi, lo, 0x1p-12))
+        return SoftExtended::FromBits(bits->Negative, bits->Significand, bits->Exponent);
+    return std::nullopt;
 }
 
 } // namespace detail
