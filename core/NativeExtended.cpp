@@ -136,7 +136,7 @@ TOutcome Atan2Outcome(long double y, long double x)
         return { std::copysign(pi / 2, y), true };
     if (const auto wy = DoubleWordOf(y))
         if (const auto wx = DoubleWordOf(x))
-            if (const std::optional<long double> fast = Rounded(doubleword::Atan2(*wy, *wx), 15))
+            if (const std::optional<long double> fast = Rounded(doubleword::Atan2(*wy, *wx), 9))
                 return { *fast, true };
     const auto wide = doubleword::Atan2(TExtendedWord { y, 0 }, TExtendedWord { x, 0 });
     return wide ? Settle(std::nullopt, wide) : OutsideAtan2(y, x);

@@ -23,9 +23,9 @@ long double SoftExtended::ToLongDouble() const noexcept
 
 namespace detail {
 
-std::optional<SoftExtended> RoundedDoubleWord(double hi, double lo) noexcept
+std::optional<SoftExtended> RoundedDoubleWord(double hi, double lo, double doubt) noexcept
 {
-    if (const auto bits = doubleword::RoundedTo64Bits(hi, lo, 0x1p-12))
+    if (const auto bits = doubleword::RoundedTo64Bits(hi, lo, doubt))
         return SoftExtended::FromBits(bits->Negative, bits->Significand, bits->Exponent);
     return std::nullopt;
 }
@@ -54,7 +54,8 @@ SoftExtended Atan2(const SoftExtended& y, const SoftExtended& x) noexcept
     if (const auto wy = DoubleWord(y))
         if (const auto wx = DoubleWord(x)) {
             const doubleword::TDoubleWord angle = doubleword::Atan2(*wy, *wx);
-            if (const std::optional<SoftExtended> result = detail::RoundedDoubleWord(angle.Hi, angle.Lo))
+            if (const std::optional<SoftExtended> result
+                = detail::RoundedDoubleWord(angle.Hi, angle.Lo, 0x1p-9))
                 return *result;
         }
     return SoftExtended::Compute<mpfr_atan2>(y, x);

@@ -642,8 +642,8 @@ bool DecimalAgainstMpfr()
 }
 
 // The table Atan2's double words start from, against MPFR; then Atan2 itself, which promises a
-// relative error below 2^-80 (RoundedDoubleWord's doubt relies on it). The arguments are drawn
-// where the reckoning is tightest: beside the table's midpoints (|d| near 1/256), near its first
+// relative error below 2^-74 (RoundedDoubleWord's doubt for it relies on that). The arguments are drawn
+// where the reckoning is tightest: beside the table's midpoints (|d| near 2^-11), near its first
 // steps (the smallest atan(c)), near 1 and the diagonal (the reflections), and tiny ratios; and
 // the arm's own whole-number vectors.
 bool DoubleWordArcTangents()
@@ -660,7 +660,7 @@ bool DoubleWordArcTangents()
     };
     for (std::size_t i = 0; i < doubleword::ArcTangentTable.size(); ++i) {
         mpfr_set_ui(exact, static_cast<unsigned long>(i), MPFR_RNDN);
-        mpfr_div_ui(exact, exact, 128, MPFR_RNDN);
+        mpfr_div_ui(exact, exact, doubleword::ArcTangentTable.size() - 1, MPFR_RNDN);
         mpfr_atan(exact, exact, MPFR_RNDN);
         const double hi = mpfr_get_d(exact, MPFR_RNDN);
         mpfr_sub_d(a, exact, hi, MPFR_RNDN);
@@ -696,7 +696,7 @@ bool DoubleWordArcTangents()
         mpfr_div(a, a, exact, MPFR_RNDN);
         const double error = std::fabs(mpfr_get_d(a, MPFR_RNDN));
         worst = std::max(worst, error);
-        if (!(error < 0x1p-80) || !(std::fabs(angle.Lo) <= std::ldexp(std::fabs(angle.Hi), -53))) {
+        if (!(error < 0x1p-74) || !(std::fabs(angle.Lo) <= std::ldexp(std::fabs(angle.Hi), -53))) {
             char buf[160];
             std::snprintf(buf, sizeof buf, "Atan2({ %a, %a }, { %a, %a }) = { %a, %a }, relative error %g", y.Hi,
                 y.Lo, x.Hi, x.Lo, angle.Hi, angle.Lo, error);
@@ -711,11 +711,11 @@ bool DoubleWordArcTangents()
         double ratio = 0;
         switch (i % 5) {
         case 0: // beside a midpoint between table steps
-            ratio = (static_cast<double>(random.Int(0, 127)) + 0.5) / 128;
+            ratio = (static_cast<double>(random.Int(0, 1023)) + 0.5) / 1024;
             ratio += std::ldexp(static_cast<double>(random.Int(-1000, 1000)), -70);
             break;
         case 1: // the first steps
-            ratio = std::ldexp(static_cast<double>(random.Bits() >> 11), -53) * 3 / 128;
+            ratio = std::ldexp(static_cast<double>(random.Bits() >> 11), -53) * 3 / 1024;
             break;
         case 2: { // near the diagonal
             const auto scale = static_cast<int>(random.Int(-110, -53));
@@ -745,7 +745,7 @@ bool DoubleWordArcTangents()
     }
     mpfr_clears(exact, a, b, static_cast<mpfr_ptr>(nullptr));
     std::printf("  largest relative error of atan2 in double words: 2^%.1f\n", std::log2(worst));
-    return check.Finish(0x2c08a800b1765821u);
+    return check.Finish(0xe6cb2a32e7addb94u);
 }
 
 // The sine and cosine tables of the word arithmetic, and where there is x87 its tables in x87

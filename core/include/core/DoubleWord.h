@@ -40,7 +40,7 @@ struct TBits64
 // lo within half a unit of hi's last place.
 std::optional<TBits64> RoundedTo64Bits(double hi, double lo, double doubt) noexcept;
 
-// atan2(y, x) with a relative error below 2^-80 (DoubleWord.cpp has the reckoning), for finite,
+// atan2(y, x) with a relative error below 2^-74 (DoubleWord.cpp has the reckoning), for finite,
 // nonzero y and x from 2^-400 to 2^400 in size. The soft extended type rounds it to 64 bits where
 // that error cannot change the rounding, and asks an exact library otherwise.
 TDoubleWord Atan2(TDoubleWord y, TDoubleWord x) noexcept;
@@ -50,8 +50,8 @@ TDoubleWord Atan2(TDoubleWord y, TDoubleWord x) noexcept;
 // multiple of pi/2 that the reduction could not keep that bound.
 std::optional<TSineCosine<double>> SinCos(TDoubleWord x) noexcept;
 
-// atan(i / 128) for i = 0..128, each as the nearest double and the nearest double to the rest.
-using TArcTangentTable = std::array<TDoubleWord, 129>;
+// atan(i / 1024) for i = 0..1024, each as the nearest double and the nearest double to the rest.
+using TArcTangentTable = std::array<TDoubleWord, 1025>;
 extern const TArcTangentTable ArcTangentTable;
 // sin(i / 64) and cos(i / 64) for i = 0..51, the same way.
 using TSineTable = std::array<TDoubleWord, 52>;
