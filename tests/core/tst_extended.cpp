@@ -1142,26 +1142,28 @@ bool BeyondTheWords()
                 sineAndCosine(TValue(negative, numerator, 0));
     }
     mpfr_clear(rest);
+    // Each seeded loop draws from its own generator: the loops run longer where there is x87.
+    TRandom pairs(22);
     for (long long i = 0; check.Continue(i, 20000, 2000); ++i) {
         TValue y(0);
         TValue x(0);
         switch (i % 3) {
         case 0: { // both large or both small, up to 2^200 apart
-            const int exponent = static_cast<int>(random.Int(8000, 16100)) * (random.Coin() ? 1 : -1);
-            y = RandomRegular(random, exponent, exponent);
-            x = RandomRegular(random, exponent - 200, exponent);
+            const int exponent = static_cast<int>(pairs.Int(8000, 16100)) * (pairs.Coin() ? 1 : -1);
+            y = RandomRegular(pairs, exponent, exponent);
+            x = RandomRegular(pairs, exponent - 200, exponent);
             break;
         }
         case 1: // one below 2^-7900 of the other
-            y = RandomRegular(random, -8200, -7900);
-            x = RandomRegular(random, 0, 8000);
+            y = RandomRegular(pairs, -8200, -7900);
+            x = RandomRegular(pairs, 0, 8000);
             break;
         default: // the same, beside the threshold, within the words' reach
-            y = RandomRegular(random, -4000, -3900);
-            x = RandomRegular(random, 3900, 4000);
+            y = RandomRegular(pairs, -4000, -3900);
+            x = RandomRegular(pairs, 3900, 4000);
             break;
         }
-        if (random.Coin())
+        if (pairs.Coin())
             std::swap(y, x);
         Near(check, "Atan2", Atan2(y.Soft, x.Soft), MpfrAtan2(y.Soft, x.Soft),
             NativeAtan2(y.Native, x.Native), TArgs(y, x));
@@ -1191,7 +1193,7 @@ bool BeyondTheWords()
     }
     mpfr_clears(a, b, static_cast<mpfr_ptr>(nullptr));
 #endif
-    return check.Finish(0x4b11df7b313e659bu);
+    return check.Finish(0x96e08a2d1da4e6f1u);
 }
 
 } // namespace
