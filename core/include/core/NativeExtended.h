@@ -22,6 +22,10 @@ inline long double Sqrt(long double x)
 // their rounding is in doubt in x87 words (core/DoubleWord.h), with no C library function at all,
 // since their results differ between libraries (MinGW's sinl near multiples of pi is a unit or
 // more from glibc's, its fma not correctly rounded). Only where long double is the x87 format.
+// The quick phase rounds the double word from its bits where it lies more than 2^-9 units of the
+// last place (atan2, whose words are within 2^-74, measured 2^-75.1 by tst_extended) or 2^-25
+// units (sin and cos, within 2^-90, measured 2^-102.8) from a midpoint; the others, about one in
+// 250 for atan2 and one in 2^24 for sin and cos, go on to the x87 words.
 long double Atan2(long double y, long double x);
 long double Sin(long double x);
 long double Cos(long double x);
