@@ -29,8 +29,9 @@ namespace twolink::doubleword {
 
 // Each type's tables and constants: ArcTangentTable, SineTable, CosineTable, HalfPi, Pi,
 // HalfPiParts (pi/2 as the sum of five numbers, each the nearest to what the others leave),
-// TwoOverPi, SineSeries (-1/3!, 1/5!, ... 1/13!), CosineSeries (-1/2!, ... -1/14!),
-// SmallestReduced (below it the reduction's error bound no longer holds).
+// TwoOverPi, SineSeries (-1/3!, 1/5!, ... 1/13!), CosineSeries (-1/2!, ... -1/14!), for double
+// SineTail and CosineTail (the series after their second terms, in doubles), SmallestReduced
+// (below it the reduction's error bound no longer holds).
 template <typename T> struct TConstants;
 
 // Exact when |a| >= |b| or a == 0.
