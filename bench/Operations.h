@@ -37,6 +37,7 @@ template <typename TOps> void RegisterOperations(const char* type)
     add("sqrt", [](const T& a, const T&) { return TOps::Sqrt(a); });
     add("atan2", [](const T& a, const T& b) { return TOps::Atan2(a, b); });
     add("sin", [](const T& a, const T&) { return TOps::Sin(a); });
+    add("cos", [](const T& a, const T&) { return TOps::Cos(a); });
     add("round_to_even", [](const T& a, const T& b) { return TOps::RoundToEven(a * b); });
     add("decimal18", [](const T& a, const T&) { return TOps::Decimal18(a); });
 }

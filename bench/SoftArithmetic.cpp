@@ -40,6 +40,7 @@ struct TSoftOperations
     static T Sqrt(const T& x) { return twolink_soft::Sqrt(x); }
     static T Atan2(const T& y, const T& x) { return twolink_soft::Atan2(y, x); }
     static T Sin(const T& x) { return twolink_soft::Sin(x); }
+    static T Cos(const T& x) { return twolink_soft::Cos(x); }
     static long long RoundToEven(const T& x) { return twolink_soft::RoundToEven(x); }
     static twolink_soft::TDecimal Decimal18(const T& x) { return twolink_soft::Decimal18(x); }
 };

@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <string>
 #include <vector>
 
 using namespace twolink;
@@ -190,9 +192,24 @@ struct TNativeOperations
     static T Sqrt(T x) { return native::Sqrt(x); }
     static T Atan2(T y, T x) { return native::Atan2(y, x); }
     static T Sin(T x) { return native::Sin(x); }
+    static T Cos(T x) { return native::Cos(x); }
     static long long RoundToEven(T x) { return native::RoundToEven(x); }
     static TDecimal Decimal18(T x) { return native::Decimal18(x); }
 };
+
+// The C library's sinl, cosl and atan2l on the same operands: what the native type's own
+// functions, correctly rounded and the same on every target, are held against.
+void RegisterLibraryFunctions()
+{
+    using T = long double;
+    const auto add = [](const char* name, auto op) {
+        benchmark::RegisterBenchmark((std::string("extended/op/") + name + "/library").c_str(),
+            [op](benchmark::State& state) { OperationBench<T>(state, op); });
+    };
+    add("atan2", [](T a, T b) { return std::atan2(a, b); });
+    add("sin", [](T a, T) { return std::sin(a); });
+    add("cos", [](T a, T) { return std::cos(a); });
+}
 
 } // namespace
 
@@ -221,6 +238,7 @@ BENCHMARK(ArcBench<TSoft>)->Name("extended/arc/soft")->Unit(benchmark::kMicrosec
 int main(int argc, char** argv)
 {
     RegisterOperations<TNativeOperations>("native");
+    RegisterLibraryFunctions();
     soft::RegisterOperations();
     return RunBenchmarks(argc, argv, [] { forms.Clear(); });
 }

@@ -318,6 +318,13 @@ void Figures()
         Emit({ QStringLiteral("soft extended type: %1").arg(QLatin1String(label)), QStringLiteral("soft"),
             QStringLiteral("native"), extended(QLatin1String(row) + QStringLiteral("/soft")),
             extended(QLatin1String(row) + QStringLiteral("/native")), QStringLiteral("ns") });
+    for (const char* op : { "sin", "cos", "atan2" })
+        Emit({ QStringLiteral("native %1, correctly rounded, against the C library's %1l")
+                   .arg(QLatin1String(op)),
+            QStringLiteral("native"), QStringLiteral("C library"),
+            extended(QStringLiteral("op/%1/native").arg(QLatin1String(op))),
+            extended(QStringLiteral("op/%1/library").arg(QLatin1String(op))), QStringLiteral("ns"),
+            TGoal::AtMost, 2 });
 }
 
 } // namespace

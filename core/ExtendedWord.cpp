@@ -4,6 +4,7 @@
 
 #if LDBL_MANT_DIG == 64
 
+#include "FloatBits.h"
 #include "WordArithmetic.h"
 
 namespace twolink::doubleword {
@@ -255,7 +256,9 @@ template <> struct TConstants<long double>
 {
     static constexpr TExtendedWord HalfPi { 0xC90FDAA22168C235p-63L, -0xECE675D1FC8F8CBBp-129L };
     static constexpr TExtendedWord Pi { 0xC90FDAA22168C235p-62L, -0xECE675D1FC8F8CBBp-128L };
-    static constexpr std::array<long double, 5> HalfPiParts { 0xC90FDAA22168C235p-63L, -0xECE675D1FC8F8CBBp-129L, -0xB7ED8FBBACC19C60p-194L, 0x82EFA98EC4E6C894p-261L, 0xA5043CC71A026EF8p-326L };
+    static constexpr std::array<long double, 5> HalfPiParts { 0xC90FDAA22168C235p-63L,
+        -0xECE675D1FC8F8CBBp-129L, -0xB7ED8FBBACC19C60p-194L, 0x82EFA98EC4E6C894p-261L,
+        0xA5043CC71A026EF8p-326L };
     static constexpr long double TwoOverPi = 0xA2F9836E4E44152Ap-64L;
     static constexpr long double SmallestReduced = 0x1p-160L;
     static constexpr std::array<TExtendedWord, 6> SineSeries { {
@@ -301,7 +304,7 @@ namespace {
 TExtendedWord ArcTangent(TExtendedWord t)
 {
     using C = TConstants<long double>;
-    const int i = static_cast<int>(std::nearbyint(t.Hi * 128));
+    const int i = static_cast<int>(NearestInteger(t.Hi * 128));
     TExtendedWord d = t;
     if (i != 0) {
         const long double c = static_cast<long double>(i) / 128;
@@ -322,17 +325,175 @@ bool InRange(long double x)
     return size >= 0x1p-8000L && size <= 0x1p8000L;
 }
 
+// The bits of 2/pi after the point, 32 at a time: enough for every finite x87 number.
+// clang-format off
+constexpr std::array<std::uint32_t, 523> TwoOverPiBits { {
+    0xa2f9836e, 0x4e441529, 0xfc2757d1, 0xf534ddc0, 0xdb629599, 0x3c439041, 0xfe5163ab, 0xdebbc561,
+    0xb7246e3a, 0x424dd2e0, 0x06492eea, 0x09d1921c, 0xfe1deb1c, 0xb129a73e, 0xe88235f5, 0x2ebb4484,
+    0xe99c7026, 0xb45f7e41, 0x3991d639, 0x835339f4, 0x9c845f8b, 0xbdf9283b, 0x1ff897ff, 0xde05980f,
+    0xef2f118b, 0x5a0a6d1f, 0x6d367ecf, 0x27cb09b7, 0x4f463f66, 0x9e5fea2d, 0x7527bac7, 0xebe5f17b,
+    0x3d0739f7, 0x8a5292ea, 0x6bfb5fb1, 0x1f8d5d08, 0x56033046, 0xfc7b6bab, 0xf0cfbc20, 0x9af4361d,
+    0xa9e39161, 0x5ee61b08, 0x6599855f, 0x14a06840, 0x8dffd880, 0x4d732731, 0x06061556, 0xca73a8c9,
+    0x60e27bc0, 0x8c6b47c4, 0x19c367cd, 0xdce8092a, 0x8359c476, 0x8b961ca6, 0xddaf44d1, 0x5719053e,
+    0xa5ff0705, 0x3f7e33e8, 0x32c2de4f, 0x98327dbb, 0xc33d26ef, 0x6b1e5ef8, 0x9f3a1f35, 0xcaf27f1d,
+    0x87f12190, 0x7c7c246a, 0xfa6ed577, 0x2d30433b, 0x15c614b5, 0x9d19c3c2, 0xc4ad414d, 0x2c5d000c,
+    0x467d862d, 0x71e39ac6, 0x9b006233, 0x7cd2b497, 0xa7b4d555, 0x37f63ed7, 0x1810a3fc, 0x764d2a9d,
+    0x64abd770, 0xf87c6357, 0xb07ae715, 0x175649c0, 0xd9d63b38, 0x84a7cb23, 0x24778ad6, 0x23545ab9,
+    0x1f001b0a, 0xf1dfce19, 0xff319f6a, 0x1e666157, 0x9947fbac, 0xd87f7eb7, 0x652289e8, 0x3260bfe6,
+    0xcdc4ef09, 0x366cd43f, 0x5dd7de16, 0xde3b5892, 0x9bde2822, 0xd2e88628, 0x4d58e232, 0xcac616e3,
+    0x08cb7de0, 0x50c017a7, 0x1df35be0, 0x1834132e, 0x62128301, 0x48835b8e, 0xf57fb0ad, 0xf2e91e43,
+    0x4a48d367, 0x10d8ddaa, 0x425faece, 0x616aa428, 0x0ab499d3, 0xf2a6067f, 0x775c83c2, 0xa3883c61,
+    0x78738a5a, 0x8cafbdd7, 0x6f63a62d, 0xcbbff4ef, 0x818d67c1, 0x2645ca55, 0x36d9cad2, 0xa8288d61,
+    0xc277c912, 0x1426049b, 0x4612c459, 0xc444c5c8, 0x91b24df3, 0x1700ad43, 0xd4e54929, 0x10d5fdfc,
+    0xbe00cc94, 0x1eeece70, 0xf53e1380, 0xf1ecc3e7, 0xb328f8c7, 0x9405933e, 0x71c1b309, 0x2ef3450b,
+    0x9c12887b, 0x20ab9fb5, 0x2ec29247, 0x2f327b6d, 0x550c90a7, 0x721fe76b, 0x96cb314a, 0x1679e279,
+    0x4189dff4, 0x9794e884, 0xe6e29731, 0x996bed88, 0x365f5f0e, 0xfdbbb49a, 0x486ca467, 0x42727132,
+    0x5d8db815, 0x9f09e5bc, 0x25318d39, 0x74f71c05, 0x30010c0d, 0x68084b58, 0xee2c90aa, 0x4702e774,
+    0x24d6bda6, 0x7df77248, 0x6eef169f, 0xa6948ef6, 0x91b45153, 0xd1f20acf, 0x3398207e, 0x4bf56863,
+    0xb25f3edd, 0x035d407f, 0x89852952, 0x55c06437, 0x10d86d32, 0x4832754c, 0x5bd4714e, 0x6e5445c1,
+    0x090b69f5, 0x2ad56614, 0x9d072750, 0x045ddb3b, 0xb4c576ea, 0x17f9877d, 0x6b49ba27, 0x1d296996,
+    0xacccc654, 0x14ad6ae2, 0x9089d988, 0x50722cbe, 0xa4049407, 0x777030f3, 0x27fc00a8, 0x71ea49c2,
+    0x663de064, 0x83dd9797, 0x3fa3fd94, 0x438c860d, 0xde41319d, 0x39928c70, 0xdde7b717, 0x3bdf082b,
+    0x3715a080, 0x5c93805a, 0x921110d8, 0xe80faf80, 0x6c4bffdb, 0x0f903876, 0x185915a5, 0x62bbcb61,
+    0xb989c7bd, 0x401004f2, 0xd2277549, 0xf6b6ebbb, 0x22dbaa14, 0x0a2f2689, 0x76836433, 0x3b091a94,
+    0x0eaa3a51, 0xc2a31dae, 0xedaf1226, 0x5c4dc26d, 0x9c7a2d97, 0x56c0833f, 0x03f6f009, 0x8c402b99,
+    0x316d07b4, 0x3915200c, 0x5bc3d8c4, 0x92f54bad, 0xc6a5ca4e, 0xcd37a736, 0xa9e69492, 0xab6842dd,
+    0xde6319ef, 0x8c76528b, 0x6837dbfc, 0xaba1ae31, 0x15dfa1ae, 0x00dafb0c, 0x664d64b7, 0x05ed3065,
+    0x29bf5657, 0x3aff47b9, 0xf96af3be, 0x75df9328, 0x3080abf6, 0x8c6615cb, 0x040622fa, 0x1de4d9a4,
+    0xb33d8f1b, 0x5709cd36, 0xe9424ea4, 0xbe13b523, 0x331aaaf0, 0xa8654fa5, 0xc1d20f3f, 0x0bcd785b,
+    0x76f92304, 0x8b7b7217, 0x8953a6c6, 0xe26e6f00, 0xebef584a, 0x9bb7dac4, 0xba66aacf, 0xcf761d02,
+    0xd12df1b1, 0xc1998c77, 0xadc3da48, 0x86a05df7, 0xf480c62f, 0xf0ac9aec, 0xddbc5c3f, 0x6dded01f,
+    0xc790b6db, 0x2a3a25a3, 0x9aaf0093, 0x53ad0457, 0xb6b42d29, 0x7e804ba7, 0x07da0eaa, 0x76a1597b,
+    0x2a12162d, 0xb7dcfde5, 0xfafedb89, 0xfdbe896c, 0x76e4fca9, 0x0670803e, 0x156e85ff, 0x87fd073e,
+    0x28336761, 0x86182aea, 0xbd4dafe7, 0xb36e6d8f, 0x3967955b, 0xbf3148d7, 0x8416df30, 0x432dc735,
+    0x6125ce70, 0xc9b8cb30, 0xfd6cbfa2, 0x00a4e46c, 0x05a0dd5a, 0x476f21d2, 0x1262845c, 0xb9496170,
+    0xe0566b01, 0x52993755, 0x50b7d51e, 0xc4f1335f, 0x6e13e430, 0x5da92e85, 0xc3b21d36, 0x32a1a4b7,
+    0x08d4b1ea, 0x21f716e4, 0x698f77ff, 0x2780030c, 0x2d408da0, 0xcd4f99a5, 0x20d3a2b3, 0x0a5d2f42,
+    0xf9b4cbda, 0x11d0be7d, 0xc1db9bbd, 0x17ab81a2, 0xca5c6a08, 0x17552e55, 0x0027f014, 0x7f8607e1,
+    0x640b148d, 0x4196debe, 0x872afdda, 0xb6256b34, 0x897bfef3, 0x059ebfb9, 0x4f6a68a8, 0x2a4a5ac4,
+    0x4fbcf82d, 0x985ad795, 0xc7f48d4d, 0x0da63a20, 0x5f57a4b1, 0x3f149538, 0x800120cc, 0x86dd71b6,
+    0xdec9f560, 0xbf11654d, 0x6b0701ac, 0xb08cd0c0, 0xb2485551, 0x0efb1ec3, 0x72953b06, 0xa33540c0,
+    0x7bdc06cc, 0x45e0fa29, 0x4ec8cad6, 0x41f3e8de, 0x647cd864, 0x9b31bed9, 0xc397a4d4, 0x5877c5e3,
+    0x6913daf0, 0x3c3aba46, 0x18465f75, 0x55f5bdd2, 0xc6926e5d, 0x2eaced44, 0x0e423e1c, 0x87c461e9,
+    0xfd29f3d6, 0xe7ca7c22, 0x35916fc5, 0xe0088dd7, 0xffe26a6e, 0xc6fdb0c1, 0x0893745d, 0x7cb2ad6b,
+    0x9d6ecd7b, 0x723e6a11, 0xc6a9cff7, 0xdf7329ba, 0xc9b55100, 0xb70db2e2, 0x24ba7460, 0x7de58ad8,
+    0x742c150d, 0x0c188194, 0x667e1629, 0x01767a9f, 0xbefdfdef, 0x4556367e, 0xd913d9ec, 0xb9ba8bfc,
+    0x97c427a8, 0x31c36ef1, 0x36c59456, 0xa8d8b5a8, 0xb40ecccf, 0x2d891234, 0x576f8956, 0x2ce3ce99,
+    0xb920d6aa, 0x5e6b9c2a, 0x3ecc5f11, 0x4a0bfdfb, 0xf4e16d3b, 0x8e2c86e2, 0x84d4e9a9, 0xb4fcd1ee,
+    0xefc9352e, 0x61392f44, 0x2138c8d9, 0x1b0afc81, 0x6a4afbd8, 0x1c2f84b4, 0x538c994e, 0xcc2254dc,
+    0x552ad6c6, 0xc096190b, 0xb8701a64, 0x9569605a, 0x26ee523f, 0x0f117f11, 0xb5f4f5cb, 0xfc2dbc34,
+    0xeebc34cc, 0x5de8605e, 0xdd9b8e67, 0xef3392b8, 0x17c99b58, 0x61bc57e1, 0xc6835110, 0x3ed84871,
+    0xdddd1c2d, 0xa118af46, 0x2c21d7f3, 0x59987ad9, 0xc0549efa, 0x864ffc06, 0x56ae79e5, 0x36228922,
+    0xad38dc93, 0x67aae855, 0x3826829b, 0xe7caa40d, 0x51b13399, 0x0ed7a948, 0x0569f0b2, 0x65a7887f,
+    0x974c8836, 0xd1f9b392, 0x214a827b, 0x21cf98dc, 0x9f405547, 0xdc3a74e1, 0x42eb67df, 0x9dfe5fd4,
+    0x5ea4677b, 0x7aacbaa2, 0xf6552388, 0x2b55ba41, 0x086e5986, 0x2a218347, 0x39e6e389, 0xd49ee540,
+    0xfb49e956, 0xffca0f1c, 0x8a59c52b, 0xfa94c5c1, 0xd3cfc50f, 0xae5adb86, 0xc5476243, 0x853b8621,
+    0x94792c87, 0x61107b4c, 0x2a1a2c80, 0x12bf4390, 0x2688893c, 0x78e4c4a8, 0x7bdbe5c2, 0x3ac4eaf4,
+    0x268a67f7, 0xbf920d2b, 0xa365b193, 0x3d0b7cbd, 0xdc51a463, 0xdd27dde1, 0x6919949a, 0x9529a828,
+    0xce68b4ed, 0x09209f44, 0xca984e63, 0x8270237c, 0x7e32b90f, 0x8ef5a7e7, 0x561408f1, 0x212a9db5,
+    0x4d7e6f51, 0x19a5abf9, 0xb5d6df82, 0x61dd9602, 0x36169f3a, 0xc4a1a283, 0x6ded727a, 0x8d39a9b8,
+    0x825c326b, 0x5b2746ed, 0x34007700, 0xd255f4fc, 0x4d590180, 0x71e0e13f, 0x89b295f3, 0x64a8f1ae,
+    0xa74b38fc, 0x4ceab2bb, 0x47270bab,
+} };
+// clang-format on
+
+// sin and cos of x for 2^32 <= |x| < 2^16384 (Payne and Hanek's reduction): x = m 2^k with m the
+// 64-bit significand, and x 2/pi mod 4 from m times the 14 words of 2/pi that reach below the
+// point (the words before give multiples of 4), in integers, with F >= 415 bits after the point.
+// The tail of 2/pi left out adds less than 2^(64 - F), so where the fraction's leading bit is
+// 2^(lead - F), its relative error is below 2^(64 - lead), and its 128 bits taken add 2^-127: for
+// lead >= 200, that is a fraction above 2^-246, the reduced argument is within 2^-126 of itself
+// and the results within 2^-112. Nothing for a fraction below that, which the nearest cases
+// tst_extended tries (near 2^-64) are far from.
+std::optional<TSineCosine<long double>> LargeSineCosine(long double x)
+{
+    constexpr std::size_t words = 14;
+    constexpr std::size_t limbs = words + 2; // the product, least significant limb first
+    const int k = floatbits::Exponent(x) - 63;
+    const std::size_t first = k >= 2 ? static_cast<std::size_t>((k - 2) / 32) : 0;
+    const int fraction = 32 * static_cast<int>(first + words) - k; // bits after the point
+    const std::uint64_t significand = floatbits::X87Of(x).Significand;
+    const std::array<std::uint64_t, 2> m { significand & 0xffffffffu, significand >> 32 };
+    std::array<std::uint32_t, limbs> product {};
+    for (std::size_t a = 0; a < m.size(); ++a) {
+        std::uint64_t carry = 0;
+        for (std::size_t b = 0; b < words; ++b) {
+            // At most (2^32 - 1)^2 + 2 (2^32 - 1) = 2^64 - 1.
+            const std::uint64_t t = m[a] * TwoOverPiBits[first + words - 1 - b] + product[a + b] + carry;
+            product[a + b] = static_cast<std::uint32_t>(t);
+            carry = t >> 32;
+        }
+        product[a + words] = static_cast<std::uint32_t>(carry);
+    }
+    const auto bit = [](const std::array<std::uint32_t, limbs>& p, int b) {
+        return static_cast<int>(p[static_cast<std::size_t>(b / 32)] >> (b % 32) & 1);
+    };
+    int quadrant = bit(product, fraction + 1) * 2 + bit(product, fraction);
+    // A fraction of a half or more is taken as its difference from the next whole number: its
+    // lower bits are then those of the product's negation.
+    const bool upper = bit(product, fraction - 1) != 0;
+    std::array<std::uint32_t, limbs> rest = product;
+    if (upper) {
+        ++quadrant;
+        std::uint64_t carry = 1;
+        for (std::uint32_t& limb : rest) {
+            const std::uint64_t v = static_cast<std::uint64_t>(static_cast<std::uint32_t>(~limb)) + carry;
+            limb = static_cast<std::uint32_t>(v);
+            carry = v >> 32;
+        }
+    }
+    int lead = fraction - 1;
+    while (lead >= 0 && bit(rest, lead) == 0)
+        --lead;
+    if (lead < 200)
+        return std::nullopt;
+    std::uint64_t top = 0;
+    std::uint64_t next = 0;
+    for (int b = lead; b > lead - 64; --b)
+        top = top << 1 | static_cast<std::uint64_t>(bit(rest, b));
+    for (int b = lead - 64; b > lead - 128; --b)
+        next = next << 1 | static_cast<std::uint64_t>(bit(rest, b));
+    // The fraction's size: top 2^(lead - 63 - fraction) + next 2^(lead - 127 - fraction).
+    TExtendedWord f
+        = FastTwoSum(static_cast<long double>(top) * floatbits::PowerOfTwoX87(lead - 63 - fraction),
+            static_cast<long double>(next) * floatbits::PowerOfTwoX87(lead - 127 - fraction));
+    if (upper)
+        f = Negated(f);
+    const TSineCosine<long double> s = SineCosineReduced(Multiply(f, TConstants<long double>::HalfPi));
+    TSineCosine<long double> turned;
+    switch (quadrant & 3) {
+    case 0:
+        turned = s;
+        break;
+    case 1:
+        turned = { s.Cos, Negated(s.Sin) };
+        break;
+    case 2:
+        turned = { Negated(s.Sin), Negated(s.Cos) };
+        break;
+    default:
+        turned = { Negated(s.Cos), s.Sin };
+        break;
+    }
+    if (x < 0)
+        turned.Sin = Negated(turned.Sin);
+    return turned;
+}
+
 } // namespace
 
 std::optional<TExtendedWord> Atan2(TExtendedWord y, TExtendedWord x) noexcept
 {
     if (!InRange(y.Hi) || !InRange(x.Hi))
         return std::nullopt;
-    return ReflectedAtan2(y, x, [](TExtendedWord t) { return ArcTangent(t); });
+    return ReflectedAtan2(y, x, [](TExtendedWord n, TExtendedWord m) { return ArcTangent(Divide(n, m)); });
 }
 
 std::optional<TSineCosine<long double>> SinCos(TExtendedWord x) noexcept
 {
+    const long double size = std::fabs(x.Hi);
+    if (size >= 0x1p32L && size <= LDBL_MAX && x.Lo == 0)
+        return LargeSineCosine(x.Hi);
     if (!InRange(x.Hi))
         return std::nullopt;
     return SineCosine(x);
@@ -342,17 +503,21 @@ std::optional<long double> Rounded(TExtendedWord w, int bound) noexcept
 {
     if (w.Lo == 0)
         return w.Hi;
-    const int exponent = std::ilogb(w.Hi);
-    long double half = std::ldexp(1.0L, exponent - 64);
-    const bool below = std::fabs(w.Hi) == std::ldexp(1.0L, exponent) && std::signbit(w.Lo) != std::signbit(w.Hi);
-    if (below)
+    // Read from the bits: half a unit of w.Hi's last place, or a quarter where w.Hi is a power of
+    // two and w.Lo takes w below it, where the units are half as large.
+    const int exponent = floatbits::Exponent(w.Hi);
+    long double half = floatbits::PowerOfTwoX87(exponent - 64);
+    const bool powerOfTwo = floatbits::X87Of(w.Hi).Significand == std::uint64_t(1) << 63;
+    const bool negativeHi = w.Hi < 0;
+    const bool negativeLo = w.Lo < 0;
+    if (powerOfTwo && negativeHi != negativeLo)
         half /= 2;
     const long double beyond = std::fabs(w.Lo) - half;
-    if (std::fabs(beyond) < std::ldexp(std::fabs(w.Hi), bound))
+    if (std::fabs(beyond) < std::fabs(w.Hi) * floatbits::PowerOfTwoX87(bound))
         return std::nullopt;
     if (beyond < 0)
         return w.Hi;
-    return w.Hi + std::copysign(2 * half, w.Lo);
+    return w.Hi + (negativeLo ? -2 * half : 2 * half);
 }
 
 } // namespace twolink::doubleword

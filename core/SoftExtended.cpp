@@ -23,50 +23,11 @@ long double SoftExtended::ToLongDouble() const noexcept
 
 namespace detail {
 
-std::optional<SoftExtended> RoundedDoubleWord(double hi, double lo) noexcept
+std::optional<SoftExtended> RoundedDoubleWord(double hi, double lo, double doubt) noexcept
 {
-    if (!std::isnormal(hi) || !std::isfinite(lo))
-        return std::nullopt;
-    const bool negative = hi < 0;
-    if (negative) {
-        hi = -hi;
-        lo = -lo;
-    }
-    int exponent = std::ilogb(hi); // hi is in [2^exponent, 2^(exponent + 1))
-    if (exponent < -960 || exponent > 63)
-        return std::nullopt;
-    // Scaled up by the same power of two, both exactly: hi to a whole number in [2^63, 2^64) and a
-    // multiple of 2^11, lo to at most 2^10 either way.
-    const auto leading = static_cast<std::uint64_t>(std::ldexp(hi, 63 - exponent));
-    const double rest = std::ldexp(lo, 63 - exponent);
-    if (!(std::fabs(rest) <= 1024))
-        return std::nullopt;
-    double whole = std::floor(rest);
-    // Exact, in [0, 1), except that a rest just below zero, smaller than 2^-53, rounds it to 1: the
-    // value then lies that hair below the whole number above, which is what it rounds to.
-    double fraction = rest - whole;
-    if (fraction == 1) {
-        whole += 1;
-        fraction = 0;
-    }
-    std::uint64_t significand = leading + static_cast<std::uint64_t>(static_cast<std::int64_t>(whole));
-    constexpr std::uint64_t top = std::uint64_t(1) << 63;
-    if (significand < top) {
-        // hi was a power of two and lo negative: the value lies in the binade below.
-        const double twice = 2 * fraction;
-        const double bit = std::floor(twice);
-        significand = 2 * significand + static_cast<std::uint64_t>(bit);
-        fraction = twice - bit;
-        --exponent;
-    }
-    constexpr double doubt = 0x1p-12;
-    if (std::fabs(fraction - 0.5) < doubt)
-        return std::nullopt;
-    if (fraction > 0.5 && ++significand == 0) {
-        significand = top;
-        ++exponent;
-    }
-    return SoftExtended::FromBits(negative, significand, exponent - 63);
+    if (const auto bits = doubleword::RoundedTo64Bits(hi, lo, doubt))
+        return SoftExtended::FromBits(bits->Negative, bits->Significand, bits->Exponent);
+    return std::nullopt;
 }
 
 } // namespace detail
@@ -93,7 +54,8 @@ SoftExtended Atan2(const SoftExtended& y, const SoftExtended& x) noexcept
     if (const auto wy = DoubleWord(y))
         if (const auto wx = DoubleWord(x)) {
             const doubleword::TDoubleWord angle = doubleword::Atan2(*wy, *wx);
-            if (const std::optional<SoftExtended> result = detail::RoundedDoubleWord(angle.Hi, angle.Lo))
+            if (const std::optional<SoftExtended> result
+                = detail::RoundedDoubleWord(angle.Hi, angle.Lo, 0x1p-9))
                 return *result;
         }
     return SoftExtended::Compute<mpfr_atan2>(y, x);
@@ -109,7 +71,7 @@ std::optional<SoftExtended> SineOrCosine(const SoftExtended& x, bool sine)
             const doubleword::TDoubleWord w = sine ? both->Sin : both->Cos;
             // A low word below 2^-40 units of the last place (sin and cos of whole multiples of
             // 90 degrees) leaves the high one, which has 64 bits to spare, as the rounding.
-            if (std::fabs(w.Lo) <= std::ldexp(std::fabs(w.Hi), -104))
+            if (std::fabs(w.Lo) <= std::fabs(w.Hi) * 0x1p-104)
                 return SoftExtended(w.Hi);
             return detail::RoundedDoubleWord(w.Hi, w.Lo);
         }
@@ -146,7 +108,10 @@ std::optional<TDecimal> ShortDecimal18(const SoftExtended& x) noexcept
     constexpr std::uint64_t high = 1000000000000000000u; // 10^18
     const int shift = -bits.exponent;
     // floor(log10(value)), or one below it: value is in [2^(e+63), 2^(e+64)).
-    int decimal = static_cast<int>(std::floor((bits.exponent + 63) * 0.30102999566398120));
+    const double log10 = (bits.exponent + 63) * 0.30102999566398120;
+    int decimal = static_cast<int>(log10); // towards zero, then down
+    if (decimal > log10)
+        --decimal;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int k = 17 - decimal;
         if (k < 0 || k > 19) // 10^19 * 2^64 < 2^128

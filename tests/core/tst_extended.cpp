@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -41,6 +42,35 @@ constexpr bool Emulated = true;
 constexpr bool Emulated = false;
 #endif
 bool printDigests = false;
+
+// The native type's functions, compared only where there is x87 (HaveX87).
+#if LDBL_MANT_DIG == 64
+long double NativeAtan2(long double y, long double x)
+{
+    return native::Atan2(y, x);
+}
+long double NativeSin(long double x)
+{
+    return native::Sin(x);
+}
+long double NativeCos(long double x)
+{
+    return native::Cos(x);
+}
+#else
+long double NativeAtan2(long double, long double)
+{
+    return 0;
+}
+long double NativeSin(long double)
+{
+    return 0;
+}
+long double NativeCos(long double)
+{
+    return 0;
+}
+#endif
 
 // Raw 64-bit draws only: std::mt19937_64 is the same sequence everywhere, the distributions are
 // not. Draws are never two in one expression, whose evaluation order differs between compilers.
@@ -492,13 +522,13 @@ bool ArcTangents()
         for (int x = -100; x <= 100; ++x)
             if (x != 0 || y != 0)
                 Near(check, "Atan2", Atan2(SoftExtended(y), SoftExtended(x)),
-                    MpfrAtan2(SoftExtended(y), SoftExtended(x)), native::Atan2(y, x), TArgs(y, x));
+                    MpfrAtan2(SoftExtended(y), SoftExtended(x)), NativeAtan2(y, x), TArgs(y, x));
     TRandom random(7);
     for (long long i = 0; check.Continue(i, 100000, 5000); ++i) {
         const TValue y = RandomRegular(random, -20, 40);
         const TValue x = RandomRegular(random, -20, 40);
-        Near(check, "Atan2", Atan2(y.Soft, x.Soft), MpfrAtan2(y.Soft, x.Soft), native::Atan2(y.Native, x.Native),
-            TArgs(y, x));
+        Near(check, "Atan2", Atan2(y.Soft, x.Soft), MpfrAtan2(y.Soft, x.Soft),
+            NativeAtan2(y.Native, x.Native), TArgs(y, x));
     }
     return check.Finish(0xbfc622e9d9b1ef35u);
 }
@@ -517,17 +547,17 @@ bool SinesAndCosines()
         const long double native = degrees * nativePi / 180;
         const TArgs operands(degrees);
         check.Same("rad", soft, native, operands);
-        Near(check, "Sin", Sin(soft), MpfrSin(soft), native::Sin(native), operands);
-        Near(check, "Cos", Cos(soft), MpfrCos(soft), native::Cos(native), operands);
+        Near(check, "Sin", Sin(soft), MpfrSin(soft), NativeSin(native), operands);
+        Near(check, "Cos", Cos(soft), MpfrCos(soft), NativeCos(native), operands);
         check.SameInt("Truncate", Truncate(Cos(soft) * 60 + 300),
-            native::Truncate(native::Cos(native) * 60 + 300), operands);
+            native::Truncate(NativeCos(native) * 60 + 300), operands);
     }
     // Each seeded loop draws from its own generator: the loops run longer where there is x87.
     TRandom arguments(12);
     for (long long i = 0; check.Continue(i, 50000, 5000); ++i) {
         const TValue x = RandomRegular(arguments, -30, 10);
-        Near(check, "Sin", Sin(x.Soft), MpfrSin(x.Soft), native::Sin(x.Native), TArgs(x));
-        Near(check, "Cos", Cos(x.Soft), MpfrCos(x.Soft), native::Cos(x.Native), TArgs(x));
+        Near(check, "Sin", Sin(x.Soft), MpfrSin(x.Soft), NativeSin(x.Native), TArgs(x));
+        Near(check, "Cos", Cos(x.Soft), MpfrCos(x.Soft), NativeCos(x.Native), TArgs(x));
     }
     return check.Finish(0x46a4d7f2b2e6ae69u);
 }
@@ -612,8 +642,8 @@ bool DecimalAgainstMpfr()
 }
 
 // The table Atan2's double words start from, against MPFR; then Atan2 itself, which promises a
-// relative error below 2^-80 (RoundedDoubleWord's doubt relies on it). The arguments are drawn
-// where the reckoning is tightest: beside the table's midpoints (|d| near 1/256), near its first
+// relative error below 2^-74 (RoundedDoubleWord's doubt for it relies on that). The arguments are drawn
+// where the reckoning is tightest: beside the table's midpoints (|d| near 2^-11), near its first
 // steps (the smallest atan(c)), near 1 and the diagonal (the reflections), and tiny ratios; and
 // the arm's own whole-number vectors.
 bool DoubleWordArcTangents()
@@ -630,7 +660,7 @@ bool DoubleWordArcTangents()
     };
     for (std::size_t i = 0; i < doubleword::ArcTangentTable.size(); ++i) {
         mpfr_set_ui(exact, static_cast<unsigned long>(i), MPFR_RNDN);
-        mpfr_div_ui(exact, exact, 128, MPFR_RNDN);
+        mpfr_div_ui(exact, exact, doubleword::ArcTangentTable.size() - 1, MPFR_RNDN);
         mpfr_atan(exact, exact, MPFR_RNDN);
         const double hi = mpfr_get_d(exact, MPFR_RNDN);
         mpfr_sub_d(a, exact, hi, MPFR_RNDN);
@@ -666,7 +696,7 @@ bool DoubleWordArcTangents()
         mpfr_div(a, a, exact, MPFR_RNDN);
         const double error = std::fabs(mpfr_get_d(a, MPFR_RNDN));
         worst = std::max(worst, error);
-        if (!(error < 0x1p-80) || !(std::fabs(angle.Lo) <= std::ldexp(std::fabs(angle.Hi), -53))) {
+        if (!(error < 0x1p-74) || !(std::fabs(angle.Lo) <= std::ldexp(std::fabs(angle.Hi), -53))) {
             char buf[160];
             std::snprintf(buf, sizeof buf, "Atan2({ %a, %a }, { %a, %a }) = { %a, %a }, relative error %g", y.Hi,
                 y.Lo, x.Hi, x.Lo, angle.Hi, angle.Lo, error);
@@ -681,11 +711,11 @@ bool DoubleWordArcTangents()
         double ratio = 0;
         switch (i % 5) {
         case 0: // beside a midpoint between table steps
-            ratio = (static_cast<double>(random.Int(0, 127)) + 0.5) / 128;
+            ratio = (static_cast<double>(random.Int(0, 1023)) + 0.5) / 1024;
             ratio += std::ldexp(static_cast<double>(random.Int(-1000, 1000)), -70);
             break;
         case 1: // the first steps
-            ratio = std::ldexp(static_cast<double>(random.Bits() >> 11), -53) * 3 / 128;
+            ratio = std::ldexp(static_cast<double>(random.Bits() >> 11), -53) * 3 / 1024;
             break;
         case 2: { // near the diagonal
             const auto scale = static_cast<int>(random.Int(-110, -53));
@@ -715,7 +745,7 @@ bool DoubleWordArcTangents()
     }
     mpfr_clears(exact, a, b, static_cast<mpfr_ptr>(nullptr));
     std::printf("  largest relative error of atan2 in double words: 2^%.1f\n", std::log2(worst));
-    return check.Finish(0xdc74cfd43dccde88u);
+    return check.Finish(0xe6cb2a32e7addb94u);
 }
 
 // The sine and cosine tables of the word arithmetic, and where there is x87 its tables in x87
@@ -886,7 +916,7 @@ bool WordSinesAndCosines()
     if (HaveX87)
         std::printf(", in x87 words 2^%.1f, atan2 in x87 words 2^%.1f", std::log2(worst[1]), std::log2(worst[2]));
     std::printf("\n");
-    return check.Finish(0xc4208e07b771963du);
+    return check.Finish(0x7deb1f2208c4ccd8u);
 }
 
 // Double words rounded to 64 bits: MPFR's rounding wherever there is an answer, and no answer
@@ -1043,9 +1073,11 @@ bool Edges()
                 const SoftExtended y = SoftExtended::FromBits(negative, std::uint64_t(1) << 63, scale - k - 63);
                 const SoftExtended x = SoftExtended::FromBits(k % 3 == 0, std::uint64_t(1) << 63, scale - 63);
                 Near(check, "Atan2", Atan2(y, x), MpfrAtan2(y, x),
-                    native::Atan2(y.ToLongDouble(), x.ToLongDouble()), TArgs(y.ToLongDouble(), x.ToLongDouble()));
+                    NativeAtan2(y.ToLongDouble(), x.ToLongDouble()),
+                    TArgs(y.ToLongDouble(), x.ToLongDouble()));
                 Near(check, "Atan2", Atan2(x, y), MpfrAtan2(x, y),
-                    native::Atan2(x.ToLongDouble(), y.ToLongDouble()), TArgs(x.ToLongDouble(), y.ToLongDouble()));
+                    NativeAtan2(x.ToLongDouble(), y.ToLongDouble()),
+                    TArgs(x.ToLongDouble(), y.ToLongDouble()));
             }
     const SoftExtended zero(0);
     const SoftExtended minusZero = -zero;
@@ -1075,6 +1107,95 @@ bool Edges()
     return check.Finish(0x4e9d52353f996355u);
 }
 
+// Where double words do not reach. sin and cos from 2^32 to the largest numbers, reduced by the
+// bits of 2/pi, among them the numerators of pi/2's convergents: whole numbers within about 2^-64
+// of a multiple of pi/2, where the reduction cancels most. atan2 with both operands beyond 2^-8000
+// to 2^8000 (scaled into it), one far below the other, and where there is x87 infinities and NaNs.
+bool BeyondTheWords()
+{
+    TCheck check("beyond the double words");
+    TRandom random(21);
+    const auto sineAndCosine = [&](const TValue& x) {
+        Near(check, "Sin", Sin(x.Soft), MpfrSin(x.Soft), NativeSin(x.Native), TArgs(x));
+        Near(check, "Cos", Cos(x.Soft), MpfrCos(x.Soft), NativeCos(x.Native), TArgs(x));
+    };
+    for (long long i = 0; check.Continue(i, 20000, 2000); ++i)
+        sineAndCosine(RandomRegular(random, 32, i % 2 == 0 ? 100 : 16383));
+    mpfr_t rest;
+    mpfr_init2(rest, 600);
+    mpfr_const_pi(rest, MPFR_RNDN);
+    mpfr_div_2ui(rest, rest, 1, MPFR_RNDN);
+    // p(n) = a(n) p(n-1) + p(n-2), the continued fraction's terms a(n) from the rest's reciprocals.
+    std::uint64_t previous = 1;
+    std::uint64_t numerator = 0;
+    for (int n = 0; n < 60; ++n) {
+        const auto term = static_cast<std::uint64_t>(mpfr_get_ui(rest, MPFR_RNDZ));
+        mpfr_sub_ui(rest, rest, term, MPFR_RNDN);
+        mpfr_ui_div(rest, 1, rest, MPFR_RNDN);
+        if (numerator != 0 && term > (~std::uint64_t(0) - previous) / numerator)
+            break; // the next numerator needs more than 64 bits
+        const std::uint64_t next = term * numerator + previous;
+        previous = numerator;
+        numerator = next;
+        if (numerator >= std::uint64_t(1) << 32)
+            for (const bool negative : { false, true })
+                sineAndCosine(TValue(negative, numerator, 0));
+    }
+    mpfr_clear(rest);
+    // Each seeded loop draws from its own generator: the loops run longer where there is x87.
+    TRandom pairs(22);
+    for (long long i = 0; check.Continue(i, 20000, 2000); ++i) {
+        TValue y(0);
+        TValue x(0);
+        switch (i % 3) {
+        case 0: { // both large or both small, up to 2^200 apart
+            const int exponent = static_cast<int>(pairs.Int(8000, 16100)) * (pairs.Coin() ? 1 : -1);
+            y = RandomRegular(pairs, exponent, exponent);
+            x = RandomRegular(pairs, exponent - 200, exponent);
+            break;
+        }
+        case 1: // one below 2^-7900 of the other
+            y = RandomRegular(pairs, -8200, -7900);
+            x = RandomRegular(pairs, 0, 8000);
+            break;
+        default: // the same, beside the threshold, within the words' reach
+            y = RandomRegular(pairs, -4000, -3900);
+            x = RandomRegular(pairs, 3900, 4000);
+            break;
+        }
+        if (pairs.Coin())
+            std::swap(y, x);
+        Near(check, "Atan2", Atan2(y.Soft, x.Soft), MpfrAtan2(y.Soft, x.Soft),
+            NativeAtan2(y.Native, x.Native), TArgs(y, x));
+    }
+#if LDBL_MANT_DIG == 64
+    constexpr long double infinity = std::numeric_limits<long double>::infinity();
+    constexpr long double nan = std::numeric_limits<long double>::quiet_NaN();
+    mpfr_t a;
+    mpfr_t b;
+    mpfr_inits2(64, a, b, static_cast<mpfr_ptr>(nullptr));
+    for (const long double y : { infinity, -infinity, 1.5L, -0x1p9000L, nan })
+        for (const long double x : { infinity, -infinity, 3.0L, -0x1p-9000L, nan }) {
+            mpfr_set_ld(a, y, MPFR_RNDN);
+            mpfr_set_ld(b, x, MPFR_RNDN);
+            mpfr_atan2(a, a, b, MPFR_RNDN);
+            const long double expected = mpfr_get_ld(a, MPFR_RNDN);
+            const long double angle = native::Atan2(y, x);
+            check.Count();
+            if (std::isnan(expected) ? !std::isnan(angle) : !(BitsOf(angle) == BitsOf(expected)))
+                check.Fail(
+                    "Atan2(" + std::to_string(y) + ", " + std::to_string(x) + ") = " + std::to_string(angle));
+        }
+    for (const long double x : { infinity, -infinity, nan }) {
+        check.Count();
+        if (!std::isnan(native::Sin(x)) || !std::isnan(native::Cos(x)))
+            check.Fail("sin or cos of " + std::to_string(x) + " is a number");
+    }
+    mpfr_clears(a, b, static_cast<mpfr_ptr>(nullptr));
+#endif
+    return check.Finish(0x96e08a2d1da4e6f1u);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1082,10 +1203,10 @@ int main(int argc, char** argv)
     printDigests = argc > 1 && std::strcmp(argv[1], "--print-digests") == 0;
     int passed = 0;
     int failed = 0;
-    for (bool (*stream)() : { Conversions, Comparisons, SmallIntegers, WideIntegers, LineProducts,
-             RandomSignificands, Ties, SquareRoots, SolverFormulas, ArcTangents, SinesAndCosines, DecimalTies,
-             DecimalAgainstMpfr, DoubleWordArcTangents, DoubleWordRounding,
-             WordSinesAndCosines, Edges })
+    for (bool (*stream)() :
+        { Conversions, Comparisons, SmallIntegers, WideIntegers, LineProducts, RandomSignificands, Ties,
+            SquareRoots, SolverFormulas, ArcTangents, SinesAndCosines, DecimalTies, DecimalAgainstMpfr,
+            DoubleWordArcTangents, DoubleWordRounding, WordSinesAndCosines, Edges, BeyondTheWords })
         (stream() ? passed : failed) += 1;
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;

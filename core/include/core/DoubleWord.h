@@ -26,7 +26,21 @@ template <typename T> struct TSineCosine
 // +-significand * 2^exponent, exactly. ASSUMPTION: the value and its last bit are normal doubles.
 TDoubleWord FromSignificand(bool negative, std::uint64_t significand, int exponent) noexcept;
 
-// atan2(y, x) with a relative error below 2^-80 (DoubleWord.cpp has the reckoning), for finite,
+// +-Significand * 2^Exponent, with the significand's top bit set.
+struct TBits64
+{
+    bool Negative = false;
+    std::uint64_t Significand = 0;
+    int Exponent = 0;
+};
+
+// The double word hi + lo rounded to nearest even at 64 bits, read from the bits, when it lies more
+// than `doubt` units of that last place from a midpoint, so that an error that small could not
+// change the rounding; nothing otherwise, and nothing unless hi is from 2^-960 to 2^64 in size and
+// lo within half a unit of hi's last place.
+std::optional<TBits64> RoundedTo64Bits(double hi, double lo, double doubt) noexcept;
+
+// atan2(y, x) with a relative error below 2^-74 (DoubleWord.cpp has the reckoning), for finite,
 // nonzero y and x from 2^-400 to 2^400 in size. The soft extended type rounds it to 64 bits where
 // that error cannot change the rounding, and asks an exact library otherwise.
 TDoubleWord Atan2(TDoubleWord y, TDoubleWord x) noexcept;
@@ -36,8 +50,8 @@ TDoubleWord Atan2(TDoubleWord y, TDoubleWord x) noexcept;
 // multiple of pi/2 that the reduction could not keep that bound.
 std::optional<TSineCosine<double>> SinCos(TDoubleWord x) noexcept;
 
-// atan(i / 128) for i = 0..128, each as the nearest double and the nearest double to the rest.
-using TArcTangentTable = std::array<TDoubleWord, 129>;
+// atan(i / 1024) for i = 0..1024, each as the nearest double and the nearest double to the rest.
+using TArcTangentTable = std::array<TDoubleWord, 1025>;
 extern const TArcTangentTable ArcTangentTable;
 // sin(i / 64) and cos(i / 64) for i = 0..51, the same way.
 using TSineTable = std::array<TDoubleWord, 52>;

@@ -16,19 +16,22 @@ inline long double Sqrt(long double x)
     return std::sqrt(x);
 }
 
+#if LDBL_MANT_DIG == 64
 // Correctly rounded for every argument the program forms (and all but a few in 2^47 of the others,
 // which are within 2^-48 units of the correct rounding): computed in double words, then where
-// their rounding is in doubt in x87 words (core/DoubleWord.h), rather than by the C library,
-// whose results differ between libraries (MinGW's sinl near multiples of pi is a unit or more
-// from glibc's). The C library answers only where the words do not reach: atan2 of values beyond
-// 2^-8000 to 2^8000 in size, infinities or NaNs, sin and cos beyond 2^32.
+// their rounding is in doubt in x87 words (core/DoubleWord.h), with no C library function at all,
+// since their results differ between libraries (MinGW's sinl near multiples of pi is a unit or
+// more from glibc's, its fma not correctly rounded). Only where long double is the x87 format.
+// The quick phase rounds the double word from its bits where it lies more than 2^-9 units of the
+// last place (atan2, whose words are within 2^-74, measured 2^-75.1 by tst_extended) or 2^-25
+// units (sin and cos, within 2^-90, measured 2^-102.8) from a midpoint; the others, about one in
+// 250 for atan2 and one in 2^24 for sin and cos, go on to the x87 words.
 long double Atan2(long double y, long double x);
 long double Sin(long double x);
 long double Cos(long double x);
 
-#if LDBL_MANT_DIG == 64
 // The same results where the word arithmetic settles their rounding, nothing where it stays in
-// doubt or the words do not reach (tests/reference/check_rounding).
+// doubt (tests/reference/check_rounding).
 std::optional<long double> SettledAtan2(long double y, long double x);
 std::optional<long double> SettledSin(long double x);
 std::optional<long double> SettledCos(long double x);

@@ -308,11 +308,11 @@ TDecimal Decimal18(const SoftExtended& x) noexcept;
 
 namespace detail {
 
-// The double word hi + lo rounded to nearest even at 64 bits, when an error of up to 2^-12 units in
-// that last place could not change the rounding; nothing otherwise, and nothing unless hi is from
-// 2^-960 to 2^64 in size and lo within half a unit of hi's last place. Atan2, Sin and Cos take
-// their double-word results this way (core/DoubleWord.h).
-std::optional<SoftExtended> RoundedDoubleWord(double hi, double lo) noexcept;
+// The double word hi + lo rounded to nearest even at 64 bits, when an error of up to `doubt` units
+// in that last place could not change the rounding; nothing otherwise, and nothing unless hi is
+// from 2^-960 to 2^64 in size and lo within half a unit of hi's last place. Atan2 (2^-9), Sin and
+// Cos take their double-word results this way (core/DoubleWord.h).
+std::optional<SoftExtended> RoundedDoubleWord(double hi, double lo, double doubt = 0x1p-12) noexcept;
 
 // Decimal18 for values from about 0.01 to 10^18 (angles, coordinates), computed exactly in 128-bit integers:
 // the significand times a power of ten, split at the binary point. Nothing outside that range, or without a

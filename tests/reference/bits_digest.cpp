@@ -1,0 +1,90 @@
+// MPFR's correctly rounded sin, cos and atan2 (64 bits, to nearest) over the arguments of
+// tests/reference/BitsDigest.h: records the digest check_bits holds the core to, and checks the
+// recorded one, so that it is never a number nobody can re-derive.
+//
+// Usage: bits_digest --write FILE  record
+//        bits_digest DIGEST        compare; exit 1 naming each part that differs
+#include "BitsDigest.h"
+
+#include <mpfr.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using namespace twolink;
+using bitsdigest::TBits;
+
+class TMpfr
+{
+public:
+    TMpfr() { mpfr_inits2(64, a_, b_, static_cast<mpfr_ptr>(nullptr)); }
+    ~TMpfr() { mpfr_clears(a_, b_, static_cast<mpfr_ptr>(nullptr)); }
+    TMpfr(const TMpfr&) = delete;
+    TMpfr& operator=(const TMpfr&) = delete;
+
+    void SinCos(const Extended& x, TBits& sine, TBits& cosine)
+    {
+        Set(a_, x);
+        mpfr_sin(b_, a_, MPFR_RNDN);
+        sine = BitsOf(b_);
+        mpfr_cos(b_, a_, MPFR_RNDN);
+        cosine = BitsOf(b_);
+    }
+    TBits Atan2(const Extended& y, const Extended& x)
+    {
+        Set(a_, y);
+        Set(b_, x);
+        mpfr_atan2(a_, a_, b_, MPFR_RNDN);
+        return BitsOf(a_);
+    }
+
+private:
+    static void Set(mpfr_t to, const Extended& x)
+    {
+        const TBits bits = bitsdigest::BitsOf(x);
+        mpfr_set_uj_2exp(to, bits.Significand, bits.Exponent, MPFR_RNDN);
+        if (bits.Negative)
+            mpfr_neg(to, to, MPFR_RNDN);
+    }
+    // The 64-bit significand of a value MPFR holds at 64 bits, with its exponent.
+    static TBits BitsOf(mpfr_srcptr v)
+    {
+        if (mpfr_zero_p(v))
+            return { mpfr_signbit(v) != 0, 0, 0 };
+        mpz_t z;
+        mpz_init(z);
+        const mpfr_exp_t exponent = mpfr_get_z_2exp(z, v);
+        const bool negative = mpz_sgn(z) < 0;
+        mpz_abs(z, z);
+        std::uint64_t significand = 0;
+        mpz_export(&significand, nullptr, -1, sizeof significand, 0, 0, z);
+        mpz_clear(z);
+        return { negative, significand, static_cast<int>(exponent) };
+    }
+
+    mpfr_t a_;
+    mpfr_t b_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const bool write = argc == 3 && std::strcmp(argv[1], "--write") == 0;
+    if (argc != 2 && !write) {
+        std::fprintf(stderr, "usage: bits_digest --write FILE | DIGEST\n");
+        return 2;
+    }
+    TMpfr mpfr;
+    const std::vector<bitsdigest::TPart> parts = bitsdigest::Digests(mpfr);
+    if (write)
+        return bitsdigest::Write(parts, argv[2]) ? 0 : 1;
+    const std::vector<bitsdigest::TPart> expected = bitsdigest::Read(argv[1]);
+    if (expected.empty()) {
+        std::fprintf(stderr, "bits_digest: no digest in %s\n", argv[1]);
+        return 2;
+    }
+    return bitsdigest::Compare(parts, expected, "the recorded digest") ? 0 : 1;
+}
