@@ -1,6 +1,7 @@
 #include "platform/Memo.h"
 
 #include "platform/MemoAccessible.h"
+#include "platform/Wait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +31,9 @@ TPosition At(qint64 p)
 
 TMemo::TMemo(QWidget* parent)
     : QFrame(parent)
+    // Held input reaches the panel only once the command is over; what arrives meanwhile without
+    // an event to hold (a drop, a screen reader's edit) must not change what the command reads.
+    , editor_(rows_, *this, clipboard_, [] { return !CommandRunning(); })
 {
     InstallMemoAccessibility(*this, editor_);
     connect(&editor_, &TTextEditor::changed, this, &TMemo::Changed);
@@ -397,7 +401,7 @@ bool TMemo::event(QEvent* e)
 
 void TMemo::inputMethodEvent(QInputMethodEvent* e)
 {
-    if (!TTextEditor::Editable()) {
+    if (!editor_.Editable()) {
         e->ignore();
         return;
     }
@@ -588,7 +592,7 @@ QMenu* TMemo::CreateContextMenu()
         action->setEnabled(enabled);
         connect(action, &QAction::triggered, this, slot);
     };
-    const bool editable = TTextEditor::Editable();
+    const bool editable = editor_.Editable();
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     add(tr("&Undo"), QKeySequence::Undo, editable && CanUndo(), [this] { Undo(); });
     menu->addSeparator();
@@ -621,7 +625,7 @@ void TMemo::contextMenuEvent(QContextMenuEvent* e)
 
 void TMemo::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (e->mimeData()->hasText() && TTextEditor::Editable())
+    if (e->mimeData()->hasText() && editor_.Editable())
         e->acceptProposedAction();
     else
         e->ignore();
@@ -629,7 +633,7 @@ void TMemo::dragEnterEvent(QDragEnterEvent* e)
 
 void TMemo::dragMoveEvent(QDragMoveEvent* e)
 {
-    if (!e->mimeData()->hasText() || !TTextEditor::Editable()) {
+    if (!e->mimeData()->hasText() || !editor_.Editable()) {
         e->ignore();
         return;
     }
@@ -649,7 +653,7 @@ void TMemo::dragLeaveEvent(QDragLeaveEvent* e)
 void TMemo::dropEvent(QDropEvent* e)
 {
     dropPosition_ = -1;
-    if (!e->mimeData()->hasText() || !TTextEditor::Editable()) {
+    if (!e->mimeData()->hasText() || !editor_.Editable()) {
         e->ignore();
         update();
         return;

@@ -279,12 +279,16 @@ qreal TRowPainter::XOf(TPosition p) const
 TPosition TRowPainter::AtX(TRowNumber row, qreal x) const
 {
     const TRowSpan span = rows_->Span(row);
-    TPosition at = span.Start()
-        + std::clamp<std::int64_t>(RowLayout(span).lineAt(0).xToCursor(x), 0, span.end - span.start);
-    // The end of a wrapped row is the start of the next one; stop before it, as a text layout does.
-    if (!span.lastOfLine && at == span.End() && span.end > span.start)
-        at = at - 1;
-    return at;
+    const QTextLayout& layout = RowLayout(span);
+    const QTextLine line = layout.lineAt(0);
+    const auto length = int(span.end - span.start);
+    int at = std::clamp(line.xToCursor(x), 0, length);
+    // The end of a wrapped row is the start of the next one: beyond the row's letters, stop a
+    // whole letter before it, as a text layout does; over the last letter's right half, stay.
+    const bool beyond = RightToLeft(span) ? x < line.cursorToX(length) : x >= line.naturalTextWidth();
+    if (!span.lastOfLine && at == length && length > 0 && beyond)
+        at = layout.previousCursorPosition(at);
+    return span.Start() + at;
 }
 
 QRectF TRowPainter::CharacterCell(TPosition p) const

@@ -1,12 +1,12 @@
 #include "platform/TextEditor.h"
 
-#include "platform/Wait.h"
+#include "platform/Clipboard.h"
+#include "platform/RowText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
@@ -53,93 +53,6 @@ bool WordSeparator(QChar c)
 {
     return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(c);
 }
-
-// The primary selection is offered without copying: a selection of ten million lines would
-// otherwise be copied at every change of it.
-class TSelectionData final : public QMimeData
-{
-public:
-    TSelectionData(const TTextEditor* editor, TPosition from, TPosition to)
-        : editor_(editor)
-        , from_(from)
-        , to_(to)
-    {
-    }
-    QStringList formats() const override { return { QStringLiteral("text/plain") }; }
-    bool hasFormat(const QString& type) const override { return type == u"text/plain"; }
-
-protected:
-    QVariant retrieveData(const QString& type, QMetaType) const override
-    {
-        if (type != u"text/plain" || !editor_)
-            return {};
-        return editor_->Range(from_, to_);
-    }
-
-private:
-    QPointer<const TTextEditor> editor_;
-    TPosition from_;
-    TPosition to_;
-};
-
-// A copy offered to the clipboard from the store, so that copying a long log holds no second
-// text; the editor gives it its own text before any change to what it copied, and when it goes.
-class TCopyData final : public QMimeData
-{
-public:
-    TCopyData(const TTextEditor* editor, TPosition from, TPosition to)
-        : editor_(editor)
-        , from_(from)
-        , to_(to)
-    {
-    }
-    QStringList formats() const override { return { QStringLiteral("text/plain") }; }
-    bool hasFormat(const QString& type) const override { return type == u"text/plain"; }
-    // Whether a change of editor's units from `from` on changes the copy.
-    bool Covers(const TTextEditor* editor, TPosition from) const { return editor_ == editor && from < to_; }
-    bool Of(const TTextEditor* editor) const { return editor_ == editor; }
-    void Keep()
-    {
-        if (editor_)
-            text_ = editor_->Range(from_, to_);
-        editor_ = nullptr;
-    }
-
-protected:
-    QVariant retrieveData(const QString& type, QMetaType wanted) const override
-    {
-        if (type != u"text/plain")
-            return {};
-        if (!editor_)
-            return text_;
-        if (wanted.id() != QMetaType::QByteArray)
-            return editor_->Range(from_, to_);
-        // A client reading bytes gets UTF-8 made a block at a time, never the whole text as UTF-16.
-        QByteArray bytes;
-        bytes.reserve(qsizetype(to_ - from_));
-        for (TPosition at = from_; at < to_;) {
-            TPosition end = std::min(to_, at + (std::int64_t(1) << 20));
-            QString piece = editor_->Range(at, end);
-            // A surrogate pair stays whole.
-            if (end < to_ && piece.back().isHighSurrogate()) {
-                piece += editor_->Range(end, end + 1);
-                end = end + 1;
-            }
-            bytes += piece.toUtf8();
-            at = end;
-        }
-        return bytes;
-    }
-
-private:
-    const TTextEditor* editor_;
-    TPosition from_;
-    TPosition to_;
-    QString text_;
-};
-
-// The copy the clipboard holds, while it holds one of a panel's: there is one clipboard.
-QPointer<TCopyData> clipboardCopy;
 
 struct TMoveKey
 {
@@ -188,32 +101,43 @@ bool Types(const QKeyEvent* e)
 
 } // namespace
 
-TTextEditor::TTextEditor(TRowModel& rows, const TCaretGeometry& geometry)
+TTextEditor::TTextEditor(TRowModel& rows, const TCaretGeometry& geometry, TPanelClipboard& clipboard,
+    std::function<bool()> editable)
     : rows_(&rows)
     , geometry_(&geometry)
+    , clipboard_(&clipboard)
+    , editable_(std::move(editable))
 {
 }
 
-TTextEditor::~TTextEditor()
-{
-    if (clipboardCopy && clipboardCopy->Of(this))
-        clipboardCopy->Keep();
-}
-
-bool TTextEditor::Editable()
-{
-    // Held input reaches the panel only once the command is over; what arrives meanwhile without
-    // an event to hold (a drop, a screen reader's edit) must not change what the command reads.
-    return !CommandRunning();
-}
+TTextEditor::~TTextEditor() = default;
 
 QString TTextEditor::Range(TPosition from, TPosition to) const
 {
-    from = rows_->Clamped(from);
-    to = std::clamp(to, from, rows_->End());
-    QString text(qsizetype(to - from), Qt::Uninitialized);
-    rows_->Store().Copy(from.value, to.value, reinterpret_cast<char16_t*>(text.data()));
-    return text;
+    return TextOf(*rows_, from, to);
+}
+
+TPosition TTextEditor::Snapped(TPosition p, bool after) const
+{
+    p = rows_->Clamped(p);
+    const TLineNumber line = rows_->LineAt(p);
+    const TPosition start = rows_->LineStart(line);
+    const TPosition end = rows_->LineEnd(line);
+    if (p == start || p == end)
+        return p;
+    // A letter longer than this is not one a reader would call a letter.
+    constexpr std::int64_t reach = 64;
+    const TPosition from = std::max(start, p - reach);
+    const QString text = Range(from, std::min(end, p + reach));
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    letters.setPosition(qsizetype(p - from));
+    if (letters.isAtBoundary())
+        return p;
+    if (after) {
+        const qsizetype next = letters.toNextBoundary();
+        return from + (next < 0 ? text.size() : next);
+    }
+    return from + std::max<qsizetype>(0, letters.toPreviousBoundary());
 }
 
 // ---- Changes --------------------------------------------------------------------------------
@@ -249,14 +173,21 @@ void TTextEditor::Edit(
     }
 
     const std::int64_t shift = change.insertedLength - change.removedLength;
-    const auto moved = [&](TPosition p) { return p >= to ? p + shift : std::min(p, from); };
-    if (user) {
-        caret_ = anchor_ = caret >= TPosition() ? caret : from + change.insertedLength;
+    // As a text cursor follows an edit: what was removed goes, what was inserted at it moves on.
+    const auto moved = [&](TPosition p) {
+        return p < from ? p : p <= to ? from + change.insertedLength : p + shift;
+    };
+    if (user || caret >= TPosition()) {
+        // After what was typed, even where it joins the letter that follows.
+        caret_ = anchor_ = Snapped(caret >= TPosition() ? caret : from + change.insertedLength, true);
         goalX_ = -1;
     } else {
-        caret_ = moved(caret_);
-        anchor_ = moved(anchor_);
+        caret_ = Snapped(moved(caret_));
+        anchor_ = Snapped(moved(anchor_));
     }
+    pressed_ = { moved(pressed_.first), moved(pressed_.second) };
+    if (pressed_.first >= pressed_.second)
+        unit_ = TUnit::Letter;
     if (change.detailed) {
         change.removed = FromUnits(removed);
         change.inserted = text;
@@ -294,8 +225,8 @@ void TTextEditor::ProgramReplace(TPosition from, TPosition to, const QString& te
 void TTextEditor::SetText(const QString& text)
 {
     undo_ = {};
-    caret_ = anchor_ = TPosition();
-    Edit(TPosition(), rows_->End(), text, TKind::Program, false);
+    unit_ = TUnit::Letter;
+    Edit(TPosition(), rows_->End(), text, TKind::Program, false, TPosition());
 }
 
 void TTextEditor::SetLines(TLineStore&& lines)
@@ -310,6 +241,8 @@ void TTextEditor::SetLines(TLineStore&& lines)
     undo_ = {};
     caret_ = anchor_ = rows_->End();
     goalX_ = -1;
+    unit_ = TUnit::Letter;
+    pressed_ = {};
     emit changed(change);
 }
 
@@ -346,16 +279,13 @@ void TTextEditor::Undo()
 
 void TTextEditor::Copy() const
 {
-    if (!HasSelection())
-        return;
-    clipboardCopy = new TCopyData(this, SelectionStart(), SelectionEnd());
-    QGuiApplication::clipboard()->setMimeData(clipboardCopy);
+    if (HasSelection())
+        clipboard_->Offer(QClipboard::Clipboard, SelectionStart(), SelectionEnd());
 }
 
 void TTextEditor::Changing(TPosition from) const
 {
-    if (clipboardCopy && clipboardCopy->Covers(this, from))
-        clipboardCopy->Keep();
+    clipboard_->Changing(from);
 }
 
 void TTextEditor::Cut()
@@ -388,10 +318,8 @@ void TTextEditor::MiddleClickPaste(TPosition p)
 
 void TTextEditor::OfferSelection() const
 {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (HasSelection() && clipboard->supportsSelection())
-        clipboard->setMimeData(
-            new TSelectionData(this, SelectionStart(), SelectionEnd()), QClipboard::Selection);
+    if (HasSelection())
+        clipboard_->Offer(QClipboard::Selection, SelectionStart(), SelectionEnd());
 }
 
 // ---- Caret and selection --------------------------------------------------------------------
@@ -401,7 +329,7 @@ void TTextEditor::MoveCaret(TPosition p, bool keepAnchor, bool keepGoal)
     TEditorChange change;
     change.hadSelection = HasSelection();
     change.user = true;
-    caret_ = rows_->Clamped(p);
+    caret_ = Snapped(p);
     if (!keepAnchor)
         anchor_ = caret_;
     if (!keepGoal)
@@ -411,7 +339,7 @@ void TTextEditor::MoveCaret(TPosition p, bool keepAnchor, bool keepGoal)
 
 void TTextEditor::Select(TPosition anchor, TPosition caret)
 {
-    anchor_ = rows_->Clamped(anchor);
+    anchor_ = Snapped(anchor);
     MoveCaret(caret, true);
 }
 
@@ -719,7 +647,8 @@ void TTextEditor::Press(TPosition p, qreal x, int clicks, bool extend)
         MoveCaret(pressed_.second, true);
     } else if (clicks == 2) {
         pressed_ = WordAt(p);
-        unit_ = TUnit::Word;
+        // A double-click that selected nothing leaves a shift-click extending by letters.
+        unit_ = pressed_.first < pressed_.second ? TUnit::Word : TUnit::Letter;
         anchor_ = pressed_.first;
         MoveCaret(pressed_.second, true);
     } else if (extend && unit_ != TUnit::Letter) {

@@ -2,7 +2,8 @@
 // the behaviours a Qt user expects to work alike, each step compared (text, caret, anchor) and
 // counted by behaviour where the two differ.
 //
-// Deliberate differences, not sampled here: one level of undo, a second Ctrl+Z redoing (Qt keeps
+// Deliberate differences: where Qt leaves its cursor inside a letter, the panel's caret is after
+// it (compared so). Not sampled here: one level of undo, a second Ctrl+Z redoing (Qt keeps
 // a stack); Shift+Return and a pasted U+2028 break the line (Qt keeps a line separator inside the
 // paragraph); PgUp and PgDn move by the panel's own page of rows; the program's panels scroll by
 // whole rows.
@@ -12,7 +13,9 @@
 
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>
+#include <QStyleHints>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QtTest>
 #include <map>
@@ -70,17 +73,40 @@ struct TPair
         cursor.setPosition(p);
         return qt.cursorRect(cursor).center();
     }
+    // Where Qt leaves its cursor inside a letter (an input method's commit before a mark), the
+    // panel puts the caret after the letter.
+    static int AfterLetter(const QString& text, int p)
+    {
+        if (p <= 0 || p >= text.size())
+            return p;
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+        letters.setPosition(p);
+        return letters.isAtBoundary() ? p : int(letters.toNextBoundary());
+    }
     QString State(bool qtSide) const
     {
-        if (qtSide)
+        if (qtSide) {
+            const QString text = qt.toPlainText();
             return QStringLiteral("%1 [%2, %3]")
-                .arg(qt.toPlainText())
-                .arg(qt.textCursor().anchor())
-                .arg(qt.textCursor().position());
+                .arg(text)
+                .arg(AfterLetter(text, qt.textCursor().anchor()))
+                .arg(AfterLetter(text, qt.textCursor().position()));
+        }
         return QStringLiteral("%1 [%2, %3]")
             .arg(memo.TextRange(0, memo.TextLength()))
             .arg(memo.AnchorPosition())
             .arg(memo.CaretPosition());
+    }
+    // Where row r of the text starts in Qt's widget.
+    int QtRowStart(int r) const
+    {
+        for (QTextBlock block = qt.document()->firstBlock(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            if (r < layout->lineCount())
+                return block.position() + layout->lineAt(r).textStart();
+            r -= layout->lineCount();
+        }
+        return int(qt.document()->characterCount() - 1);
     }
     // Rows of the first line in each, as the offsets they start at.
     QList<int> MemoRows() const
@@ -130,8 +156,119 @@ class TestMemoAgainstQt : public QObject
 {
     Q_OBJECT
 private slots:
+    void stepsAsQPlainTextEdit_data();
+    void stepsAsQPlainTextEdit();
     void behavesAsQPlainTextEdit();
 };
+
+// A few steps, each done to both widgets and compared after it. A step is a word and its
+// argument: click, dclick, tclick, sclick P (at position P's caret point); endclick R (right of
+// row R's end); drag A B; type TEXT; key KEYS (as QKeySequence reads them); set TEXT (the
+// program's SetText).
+void TestMemoAgainstQt::stepsAsQPlainTextEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("steps");
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    const QString extensionB = QString::fromUtf16(u"\U00020000");
+    QTest::newRow("click right of a wrapped row of emoji, type")
+        << emoji.repeated(60) << QStringList { "endclick 0", "type X" };
+    QTest::newRow("click right of a wrapped row of CJK Extension B, type")
+        << extensionB.repeated(60) << QStringList { "endclick 0", "type X" };
+    QTest::newRow("click right of a row ending in an emoji, Backspace")
+        << (QStringLiteral("a").repeated(10) + emoji + QStringLiteral("b").repeated(80))
+        << QStringList { "endclick 0", "key Backspace" };
+    QTest::newRow("click right of a row ending in an accented letter, type")
+        << QString::fromUtf16(u"e\u0301").repeated(80) << QStringList { "endclick 0", "type X" };
+    QTest::newRow("Up, Shift+Up and PgUp onto the end of a wrapped row of emoji")
+        << emoji.repeated(60) + QStringLiteral("\n") + emoji.repeated(60)
+        << QStringList { "endclick 1", "key Down", "key Up", "key Shift+Up", "key Down", "key PgUp" };
+    QTest::newRow("double-click a word, Backspace, shift-click")
+        << QStringLiteral("hello world") << QStringList { "dclick 8", "key Backspace", "sclick 2" };
+    QTest::newRow("triple-click a line, type, shift-click")
+        << QStringLiteral("one two\nthree four\nfive") << QStringList { "tclick 10", "type Q", "sclick 1" };
+    QTest::newRow("double-click, Delete twice, shift-click, type before an emoji")
+        << (QStringLiteral("e w ") + emoji)
+        << QStringList { "dclick 2", "key Delete", "key Delete", "sclick 1", "type Z" };
+    QTest::newRow("double-click a word, type, shift-click further on")
+        << QStringLiteral("alpha beta gamma") << QStringList { "dclick 7", "type Q", "sclick 13" };
+    QTest::newRow("double-click, the program's new text, shift-click") << QStringLiteral(
+        "alpha beta gamma") << QStringList { "dclick 7", "set one two three four", "sclick 2" };
+    QTest::newRow("shift-click after a double-click that selected nothing")
+        << QStringLiteral("   x   y") << QStringList { "dclick 1", "sclick 6" };
+}
+
+void TestMemoAgainstQt::stepsAsQPlainTextEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, steps);
+    TPair pair;
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.memo));
+    pair.Set(text, 0, 0);
+    const auto both = [&](auto&& act) {
+        act(static_cast<QWidget*>(&pair.memo), true);
+        act(pair.qt.viewport(), false);
+    };
+    const auto point = [&](bool memo, int p) { return memo ? pair.MemoPoint(p) : pair.QtPoint(p); };
+    for (const QString& step : steps) {
+        const QString verb = step.section(u' ', 0, 0);
+        const QString argument = step.section(u' ', 1);
+        const int n = argument.section(u' ', 0, 0).toInt();
+        if (verb == u"click" || verb == u"sclick" || verb == u"dclick" || verb == u"tclick") {
+            const Qt::KeyboardModifiers shift = verb == u"sclick" ? Qt::ShiftModifier : Qt::NoModifier;
+            // A click soon after a double-click near it would be a triple-click: both the clock and
+            // the events' times move on past it.
+            const int delay = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1;
+            if (verb == u"click" || verb == u"sclick")
+                QTest::qWait(delay * 6 / 5 + 20); // a coarse timer may fire 5% late
+            both([&](QWidget* w, bool memo) {
+                if (verb == u"click" || verb == u"sclick") {
+                    QTest::mouseClick(w, Qt::LeftButton, shift, point(memo, n), delay);
+                    return;
+                }
+                QTest::mouseDClick(w, Qt::LeftButton, {}, point(memo, n));
+                if (verb == u"tclick")
+                    QTest::mouseClick(w, Qt::LeftButton, {}, point(memo, n));
+            });
+        } else if (verb == u"endclick") {
+            both([&](QWidget* w, bool memo) {
+                const int y = memo ? pair.MemoPoint(int(pair.memo.RowStart(n))).y()
+                                   : pair.QtPoint(pair.QtRowStart(n)).y();
+                QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->contentsRect().right() - 3, y));
+            });
+        } else if (verb == u"drag") {
+            const int to = argument.section(u' ', 1, 1).toInt();
+            both([&](QWidget* w, bool memo) {
+                const QPoint a = point(memo, n);
+                const QPoint b = point(memo, to);
+                QMouseEvent press(QEvent::MouseButtonPress, a, w->mapToGlobal(a), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &press);
+                QMouseEvent move(
+                    QEvent::MouseMove, b, w->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &move);
+                QMouseEvent release(QEvent::MouseButtonRelease, b, w->mapToGlobal(b), Qt::LeftButton,
+                    Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(w, &release);
+            });
+        } else if (verb == u"type" || verb == u"key") {
+            const QKeyCombination keys
+                = verb == u"key" ? QKeySequence::fromString(argument)[0] : QKeyCombination(Qt::Key_unknown);
+            for (QWidget* w : { static_cast<QWidget*>(&pair.memo), static_cast<QWidget*>(&pair.qt) }) {
+                QKeyEvent press(QEvent::KeyPress, keys.key(), keys.keyboardModifiers(),
+                    verb == u"type" ? argument : QString());
+                QCoreApplication::sendEvent(w, &press);
+            }
+        } else if (verb == u"set") {
+            pair.memo.SetText(argument);
+            pair.qt.setPlainText(argument);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("no step ") + step));
+        }
+        QCOMPARE(pair.State(false), pair.State(true));
+        QCOMPARE(testing::PanelInvariants(pair.memo), QString());
+    }
+}
 
 void TestMemoAgainstQt::behavesAsQPlainTextEdit()
 {
@@ -199,12 +336,10 @@ void TestMemoAgainstQt::behavesAsQPlainTextEdit()
                                        : QString();
         const int length = int(text.size());
         const auto position = [&] {
-            int p = int(random() % (length + 1));
             // Both start at letter boundaries.
-            while (p > 0 && p < length
-                && (text[p].isMark() || text[p].isLowSurrogate() || text[p].unicode() == 0xFE0F))
-                --p;
-            return p;
+            QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+            letters.setPosition(int(random() % (length + 1)));
+            return int(letters.isAtBoundary() ? letters.position() : letters.toPreviousBoundary());
         };
         const int caret = position();
         const int anchor = random() % 4 == 0 ? position() : caret;

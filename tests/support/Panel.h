@@ -5,6 +5,7 @@
 #include "platform/Memo.h"
 
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace twolink::testing {
@@ -18,9 +19,23 @@ inline QStringList PanelLines(const TMemo& memo)
     return lines;
 }
 
+// Whether p lies between two letters (grapheme clusters) of its line, as Qt finds them in the
+// stretch of `reach` units either side.
+inline bool OnLetterBoundary(const TMemo& memo, qint64 p, qint64 reach = 64)
+{
+    const qint64 from = std::max(memo.LineStartAt(p), p - reach);
+    const qint64 to = std::min(memo.LineEndAt(p), p + reach);
+    if (p == from || p == to)
+        return true;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, memo.TextRange(from, to));
+    letters.setPosition(qsizetype(p - from));
+    return letters.isAtBoundary();
+}
+
 // What is wrong with the panel's rows, or an empty string: the rows join back to the text (a row
 // ends where the next starts, or at a line break just before it), Line(i) is the text of row i,
-// each row's start maps back to the row, the caret and the anchor lie in the text, and there are
+// each row's start maps back to the row, the caret and the anchor lie in the text between two
+// letters, and there are
 // no fewer rows than counted lines. A long text is checked at its first and last `edge` rows.
 inline QString PanelInvariants(const TMemo& memo, qint64 edge = 2000)
 {
@@ -34,6 +49,9 @@ inline QString PanelInvariants(const TMemo& memo, qint64 edge = 2000)
             .arg(memo.CaretPosition())
             .arg(memo.AnchorPosition())
             .arg(size);
+    for (const qint64 p : { memo.CaretPosition(), memo.AnchorPosition() })
+        if (!OnLetterBoundary(memo, p))
+            return QStringLiteral("%1 splits a letter").arg(p);
     if (rows < 1 || memo.RowStart(0) != 0 || memo.RowEnd(rows - 1) != size)
         return QStringLiteral("the rows do not span the text");
     for (qint64 r = 0; r < rows; ++r) {

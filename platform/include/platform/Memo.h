@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clipboard.h"
 #include "platform/RowPainter.h"
 #include "platform/TextEditor.h"
 #include "textstore/RowModel.h"
@@ -161,7 +162,8 @@ private:
 
     TRowPainter painter_ { *this, rows_ };
     TRowModel rows_ { painter_ };
-    TTextEditor editor_ { rows_, *this };
+    TPanelClipboard clipboard_ { rows_ };
+    TTextEditor editor_;
     qint64 topRow_ = 0;
     bool followEnd_ = false; // the program's append under way scrolls to the end
     bool tabChangesFocus_ = false;

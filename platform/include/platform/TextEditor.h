@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@ class QKeyEvent;
 class QMimeData;
 
 namespace twolink {
+
+class TPanelClipboard;
 
 // What an edit or a move of the caret changed, sent once for each: the view repaints and follows
 // the caret, the caret blink restarts, a screen reader hears of it.
@@ -74,7 +77,10 @@ public:
         TextEnd
     };
 
-    TTextEditor(TRowModel& rows, const TCaretGeometry& geometry);
+    // `editable` says whether the user's edits may change the text now (none given: always);
+    // copies and the primary selection go through `clipboard`.
+    TTextEditor(TRowModel& rows, const TCaretGeometry& geometry, TPanelClipboard& clipboard,
+        std::function<bool()> editable = {});
     ~TTextEditor() override;
 
     const TRowModel& Rows() const { return *rows_; }
@@ -85,8 +91,11 @@ public:
     bool HasSelection() const { return caret_ != anchor_; }
     QString Range(TPosition from, TPosition to) const;
     QString SelectedText() const { return Range(SelectionStart(), SelectionEnd()); }
-    // Whether the text may change now: not while a command of the program runs.
-    static bool Editable();
+    // Whether the user's edits may change the text now.
+    bool Editable() const { return !editable_ || editable_(); }
+    // The letter (grapheme cluster) boundary at or before p (after p when `after`), in the text:
+    // where a caret may be.
+    TPosition Snapped(TPosition p, bool after = false) const;
     // Whether changed() carries the text of each edit (for a screen reader).
     void SetDetailed(bool (*detailed)()) { detailed_ = detailed; }
 
@@ -155,7 +164,8 @@ private:
     };
 
     // The one path every change of the text takes; tells of it once.
-    // A user's edit leaves the caret after the new text, or at `caret` when one is given.
+    // A user's edit leaves the caret after the new text, or at `caret` when one is given (a
+    // program's edit too); otherwise the caret and the anchor follow the edit as a text cursor does.
     void Edit(TPosition from, TPosition to, const QString& text, TKind kind, bool user,
         TPosition caret = TPosition(-1));
     // Before a change of units from `from` on: a copy on the clipboard that it would alter takes
@@ -169,13 +179,15 @@ private:
 
     TRowModel* rows_;
     const TCaretGeometry* geometry_;
+    TPanelClipboard* clipboard_;
+    std::function<bool()> editable_;
     TPosition caret_;
     TPosition anchor_;
     mutable qreal goalX_ = -1; // the column kept by Up and Down
     TUndo undo_;
     bool undone_ = false; // the last undo step taken was an undo, so the next one redoes
     enum class TUnit { Letter, Word, Line } unit_ = TUnit::Letter; // what a drag or shift-click extends by
-    std::pair<TPosition, TPosition> pressed_; // the word or line first selected
+    std::pair<TPosition, TPosition> pressed_; // the word or line first selected, following edits
     QString preedit_;
     int preeditCursor_ = 0;
     bool (*detailed_)() = nullptr;
