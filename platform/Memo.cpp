@@ -35,8 +35,8 @@ TMemo::TMemo(QWidget* parent)
     // an event to hold (a drop, a screen reader's edit) must not change what the command reads.
     , editor_(rows_, *this, clipboard_, [] { return !CommandRunning(); })
 {
-    InstallMemoAccessibility(*this, editor_);
     connect(&editor_, &TTextEditor::changed, this, &TMemo::Changed);
+    InstallMemoAccessibility(*this, editor_);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);

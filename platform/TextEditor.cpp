@@ -16,10 +16,6 @@ namespace twolink {
 
 namespace {
 
-// Words are looked for this far either side of the caret, so that a move in a line of ten
-// million characters stays cheap.
-constexpr std::int64_t kReach = 4096;
-
 std::u16string_view View(const QString& text)
 {
     return { reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()) };
@@ -46,12 +42,6 @@ QString Normalized(const QString& text)
         out += isBreak(c) ? QChar(u'\n') : c;
     }
     return out;
-}
-
-// The punctuation a word ends at, as Qt's text engine counts it for word moves and selection.
-bool WordSeparator(QChar c)
-{
-    return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(c);
 }
 
 struct TMoveKey
@@ -117,29 +107,6 @@ QString TTextEditor::Range(TPosition from, TPosition to) const
     return TextOf(*rows_, from, to);
 }
 
-TPosition TTextEditor::Snapped(TPosition p, bool after) const
-{
-    p = rows_->Clamped(p);
-    const TLineNumber line = rows_->LineAt(p);
-    const TPosition start = rows_->LineStart(line);
-    const TPosition end = rows_->LineEnd(line);
-    if (p == start || p == end)
-        return p;
-    // A letter longer than this is not one a reader would call a letter.
-    constexpr std::int64_t reach = 64;
-    const TPosition from = std::max(start, p - reach);
-    const QString text = Range(from, std::min(end, p + reach));
-    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
-    letters.setPosition(qsizetype(p - from));
-    if (letters.isAtBoundary())
-        return p;
-    if (after) {
-        const qsizetype next = letters.toNextBoundary();
-        return from + (next < 0 ? text.size() : next);
-    }
-    return from + std::max<qsizetype>(0, letters.toPreviousBoundary());
-}
-
 // ---- Changes --------------------------------------------------------------------------------
 
 void TTextEditor::Edit(
@@ -157,7 +124,7 @@ void TTextEditor::Edit(
     change.insertedLength = text.size();
     change.hadSelection = HasSelection();
     change.user = user;
-    change.detailed = detailed_ && detailed_() && change.removedLength <= TEditorChange::kDetailLimit
+    change.detailed = change.removedLength <= TEditorChange::kDetailLimit
         && change.insertedLength <= TEditorChange::kDetailLimit;
     Changing(from);
     const bool recorded = kind != TKind::Program;
@@ -348,124 +315,6 @@ void TTextEditor::SelectAll()
     anchor_ = TPosition();
     MoveCaret(rows_->End(), true);
     OfferSelection();
-}
-
-std::pair<TPosition, QString> TTextEditor::Window(TPosition p) const
-{
-    const TLineNumber line = rows_->LineAt(p);
-    const TPosition from = std::max(rows_->LineStart(line), p - kReach);
-    const TPosition to = std::min(rows_->LineEnd(line), p + kReach);
-    return { from, Range(from, to) };
-}
-
-bool TTextEditor::RightToLeft(TPosition p) const
-{
-    const TLineNumber line = rows_->LineAt(p);
-    const TPosition start = rows_->LineStart(line);
-    return Range(start, std::min(rows_->LineEnd(line), start + kReach)).isRightToLeft();
-}
-
-TPosition TTextEditor::NextLetter(TPosition p) const
-{
-    if (p >= rows_->End())
-        return rows_->End();
-    const auto [from, text] = Window(p);
-    const auto at = qsizetype(p - from);
-    if (at >= text.size())
-        return p + 1; // the line break
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(at);
-    const qsizetype next = finder.toNextBoundary();
-    return from + (next < 0 ? text.size() : next);
-}
-
-TPosition TTextEditor::PreviousLetter(TPosition p) const
-{
-    if (p <= TPosition())
-        return TPosition();
-    const auto [from, text] = Window(p);
-    const auto at = qsizetype(p - from);
-    if (at == 0)
-        return p - 1;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(at);
-    const qsizetype previous = finder.toPreviousBoundary();
-    return from + std::max<qsizetype>(0, previous);
-}
-
-// Backspace takes back one code point, a mark without its letter, as QTextCursor does.
-TPosition TTextEditor::PreviousCodePoint(TPosition p) const
-{
-    if (p <= TPosition())
-        return TPosition();
-    const QString pair = Range(p - 2, p);
-    if (pair.size() == 2 && pair[1].isLowSurrogate() && pair[0].isHighSurrogate())
-        return p - 2;
-    return p - 1;
-}
-
-TPosition TTextEditor::NextWordStart(TPosition p) const
-{
-    if (p >= rows_->End())
-        return rows_->End();
-    const auto [from, text] = Window(p);
-    const auto at = int(p - from);
-    if (at >= text.size())
-        return p + 1;
-    QTextLayout layout(text);
-    return from + layout.nextCursorPosition(at, QTextLayout::SkipWords);
-}
-
-TPosition TTextEditor::PreviousWordStart(TPosition p) const
-{
-    if (p <= TPosition())
-        return TPosition();
-    const auto [from, text] = Window(p);
-    const auto at = int(p - from);
-    if (at == 0)
-        return p - 1;
-    QTextLayout layout(text);
-    return from + layout.previousCursorPosition(at, QTextLayout::SkipWords);
-}
-
-// Where QTextCursor's StartOfWord goes from p: back to the start of the word p is in or ends, or
-// of the word before the space p is in; nothing at a line's start or after its last word, where
-// QTextCursor refuses the move.
-std::optional<TPosition> TTextEditor::StartOfWord(TPosition p) const
-{
-    const auto [from, text] = Window(p);
-    const auto length = int(text.size());
-    const auto at = int(p - from);
-    if (at == 0 || (at == length && (text[at - 1].isSpace() || WordSeparator(text[at - 1]))))
-        return std::nullopt;
-    QTextLayout layout(text);
-    return from + layout.previousCursorPosition(at < length ? at + 1 : at, QTextLayout::SkipWords);
-}
-
-// Where QTextCursor's EndOfWord goes from p: past a run of punctuation, or of word characters.
-TPosition TTextEditor::EndOfWord(TPosition p) const
-{
-    const auto [from, text] = Window(p);
-    const auto length = int(text.size());
-    int end = int(p - from);
-    if (end < length && WordSeparator(text[end])) {
-        while (end < length && WordSeparator(text[end]))
-            ++end;
-    } else {
-        while (end < length && !text[end].isSpace() && !WordSeparator(text[end]))
-            ++end;
-    }
-    return from + end;
-}
-
-// The word a double-click selects, as QTextCursor's WordUnderCursor finds it: at the end of a word,
-// or in the space after one, that word.
-std::pair<TPosition, TPosition> TTextEditor::WordAt(TPosition p) const
-{
-    if (rows_->LineStart(rows_->LineAt(p)) == rows_->LineEnd(rows_->LineAt(p)))
-        return { p, p };
-    const TPosition start = StartOfWord(p).value_or(p);
-    return { start, EndOfWord(start) };
 }
 
 TPosition TTextEditor::VerticalTarget(std::int64_t rows) const

@@ -23,8 +23,8 @@ struct TEditorChange
     TPosition at;
     std::int64_t removedLength = 0;
     std::int64_t insertedLength = 0;
-    // The replaced and the new text, when TTextEditor::SetDetailed asked for them and neither is
-    // longer than kDetailLimit; otherwise empty.
+    // The replaced and the new text, when neither is longer than kDetailLimit (for a screen
+    // reader); otherwise empty.
     QString removed;
     QString inserted;
     bool detailed = false;
@@ -96,8 +96,6 @@ public:
     // The letter (grapheme cluster) boundary at or before p (after p when `after`), in the text:
     // where a caret may be.
     TPosition Snapped(TPosition p, bool after = false) const;
-    // Whether changed() carries the text of each edit (for a screen reader).
-    void SetDetailed(bool (*detailed)()) { detailed_ = detailed; }
 
     // The program's changes.
     void ProgramReplace(TPosition from, TPosition to, const QString& text);
@@ -190,7 +188,6 @@ private:
     std::pair<TPosition, TPosition> pressed_; // the word or line first selected, following edits
     QString preedit_;
     int preeditCursor_ = 0;
-    bool (*detailed_)() = nullptr;
 };
 
 } // namespace twolink
