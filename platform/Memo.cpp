@@ -1,6 +1,7 @@
 #include "platform/Memo.h"
 
 #include "platform/MemoAccessible.h"
+#include "platform/RowText.h"
 #include "platform/Wait.h"
 
 #include <QAction>
@@ -82,8 +83,7 @@ void TMemo::AddLines(const QString& lines)
     const TPosition end = rows_.End();
     followEnd_ = true;
     // A last line with text in it is still open.
-    const TLineStore& store = rows_.Store();
-    if (store.LineLength(store.LineCount() - 1) > 0)
+    if (!rows_.EndsWithBreak())
         editor_.ProgramReplace(end, end, QStringLiteral("\n") + lines);
     else
         editor_.ProgramReplace(end, end, lines);
@@ -118,9 +118,8 @@ qint64 TMemo::RowCount() const
 int TMemo::LineCount() const
 {
     qint64 rows = RowCount();
-    // Length 0 is an empty last line: an empty row, not counted.
-    const TLineStore& store = rows_.Store();
-    if (store.LineLength(store.LineCount() - 1) == 0)
+    // An empty last line is an empty row, not counted.
+    if (rows_.EndsWithBreak())
         --rows;
     return int(std::min<qint64>(rows, INT_MAX));
 }
@@ -129,23 +128,16 @@ QString TMemo::Line(int i) const
 {
     // Straight from where the store keeps the line, the rows laid out once: the replay reads a long
     // log line by line.
-    const TLineStore& store = rows_.Store();
-    if (i < 0 || i >= rows_.RowCount() - (store.LineLength(store.LineCount() - 1) == 0 ? 1 : 0))
+    if (i < 0 || i >= rows_.RowCount() - (rows_.EndsWithBreak() ? 1 : 0))
         return {};
-    const TRowSpan span = rows_.Span(TRowNumber(i));
-    const TLineStore::TLineText text = rows_.Store().Line(span.line.value);
-    const auto length = qsizetype(span.end - span.start);
-    if (text.narrow)
-        return QString::fromLatin1(reinterpret_cast<const char*>(text.narrow + span.start), length);
-    return QString(reinterpret_cast<const QChar*>(text.wide + span.start), length);
+    return RowTextOf(rows_, rows_.Span(TRowNumber(i)));
 }
 
 QString TMemo::Text() const
 {
     // The empty row after a final line break is no line.
-    const TLineStore& store = rows_.Store();
-    const bool open = store.LineCount() > 1 && store.LineLength(store.LineCount() - 1) == 0;
-    return TextRange(0, store.Size() - (open ? 1 : 0));
+    const qint64 size = TextLength();
+    return TextRange(0, size - (size > 0 && rows_.EndsWithBreak() ? 1 : 0));
 }
 
 QString TMemo::TextRange(qint64 from, qint64 to) const

@@ -1,5 +1,7 @@
 #include "platform/RowPainter.h"
 
+#include "platform/RowText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -22,13 +24,6 @@ char16_t Shown(char16_t u)
     if (u == 0x7F)
         return 0x2421;
     return u;
-}
-
-QString PieceOf(const TLineStore::TLineText& text, std::uint32_t from, std::uint32_t to)
-{
-    if (text.narrow)
-        return QString::fromLatin1(reinterpret_cast<const char*>(text.narrow + from), qsizetype(to - from));
-    return QString(reinterpret_cast<const QChar*>(text.wide + from), qsizetype(to - from));
 }
 
 // Tab stops as QPlainTextEdit places them by default.
@@ -171,7 +166,7 @@ int TRowPainter::RowHeight() const
 
 QString TRowPainter::RowText(const TRowSpan& span) const
 {
-    QString text = PieceOf(rows_->Store().Line(span.line.value), span.start, span.end);
+    QString text = RowTextOf(*rows_, span);
     QChar* c = text.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = c[i].unicode();
@@ -193,11 +188,9 @@ QString TRowPainter::RowText(const TRowSpan& span) const
 // left-to-right, so the program's own lines are never looked at.
 bool TRowPainter::RightToLeft(const TRowSpan& span) const
 {
-    const TLineStore::TLineText line = rows_->Store().Line(span.line.value);
-    if (line.narrow)
+    if (rows_->Latin1(span.line))
         return false;
-    return QStringView(
-        reinterpret_cast<const QChar*>(line.wide), qsizetype(std::min<std::uint32_t>(line.length, 4096)))
+    return TextOf(*rows_, span.lineStart, std::min(span.lineStart + 4096, rows_->LineEnd(span.line)))
         .isRightToLeft();
 }
 

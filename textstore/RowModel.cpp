@@ -1,5 +1,6 @@
 #include "textstore/RowModel.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace twolink {
@@ -89,6 +90,15 @@ TRowSpan TRowModel::Span(TRowNumber row) const
     span.lastOfLine = r.end == TWrapIndex::kLineEnd;
     span.end = span.lastOfLine ? store_.LineLength(r.line) : r.end;
     return span;
+}
+
+void TRowModel::CopyRow(const TRowSpan& span, char16_t* out) const
+{
+    const TLineStore::TLineText text = store_.Line(span.line.value);
+    if (text.narrow)
+        std::copy(text.narrow + span.start, text.narrow + span.end, out);
+    else
+        std::copy(text.wide + span.start, text.wide + span.end, out);
 }
 
 // Fills rows a piece at a time, a piece being the text between two break opportunities: its

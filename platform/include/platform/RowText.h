@@ -20,7 +20,9 @@ inline QString TextOf(const TRowModel& rows, TPosition from, TPosition to)
 // A row's text, without its line break.
 inline QString RowTextOf(const TRowModel& rows, const TRowSpan& span)
 {
-    return TextOf(rows, span.Start(), span.End());
+    QString text(qsizetype(span.end - span.start), Qt::Uninitialized);
+    rows.CopyRow(span, reinterpret_cast<char16_t*>(text.data()));
+    return text;
 }
 
 } // namespace twolink
