@@ -227,6 +227,9 @@ void TTextEditor::DeleteSelection()
 
 void TTextEditor::Delete(TPosition from, TPosition to)
 {
+    // Nothing to delete still ends the column Up and Down keep, as in Qt's text fields.
+    if (from == to)
+        goalX_ = -1;
     Edit(from, to, {}, TKind::Deleting, true);
 }
 

@@ -194,6 +194,8 @@ void TestMemoAgainstQt::stepsAsQPlainTextEdit_data()
         << QStringLiteral("alpha beta gamma") << QStringList { "dclick 7", "type Q", "sclick 13" };
     QTest::newRow("double-click, the program's new text, shift-click") << QStringLiteral(
         "alpha beta gamma") << QStringList { "dclick 7", "set one two three four", "sclick 2" };
+    QTest::newRow("Up after a Delete that removed nothing at the end")
+        << QStringLiteral("abcdefgh\nab") << QStringList { "click 6", "key Down", "key Delete", "key Up" };
     QTest::newRow("shift-click after a double-click that selected nothing")
         << QStringLiteral("   x   y") << QStringList { "dclick 1", "sclick 6" };
 }
