@@ -276,9 +276,15 @@ TPosition TRowPainter::AtX(TRowNumber row, qreal x) const
     const QTextLine line = layout.lineAt(0);
     const auto length = int(span.end - span.start);
     int at = std::clamp(line.xToCursor(x), 0, length);
-    // The end of a wrapped row is the start of the next one: beyond the row's letters, stop a
-    // whole letter before it, as a text layout does; over the last letter's right half, stay.
-    const bool beyond = RightToLeft(span) ? x < line.cursorToX(length) : x >= line.naturalTextWidth();
+    // The end of a wrapped row is the start of the next one: beyond the row's letters (its
+    // trailing white space included), stop a whole letter before it, as a text layout does; over
+    // the last letter's right half, stay.
+    const QString text = layout.text();
+    int shown = length;
+    while (shown > 0 && text[shown - 1].isSpace())
+        --shown;
+    const qreal edge = line.cursorToX(shown);
+    const bool beyond = RightToLeft(span) ? x <= edge : x >= edge;
     if (!span.lastOfLine && at == length && length > 0 && beyond)
         at = layout.previousCursorPosition(at);
     return span.Start() + at;

@@ -131,6 +131,14 @@ void TTextEditor::Edit(
     std::u16string removed;
     if (recorded || change.detailed)
         removed = rows_->Store().Text(from.value, to.value);
+    const std::int64_t shift = change.insertedLength - change.removedLength;
+    // As a text cursor follows an edit: what was removed goes, what was inserted at it moves on.
+    const auto moved = [&](TPosition p) {
+        return p < from ? p : p <= to ? from + change.insertedLength : p + shift;
+    };
+    // The column Up and Down keep is where the caret stood before a program's edit moved it.
+    if (!user && caret < TPosition() && goalX_ < 0 && moved(caret_) != caret_)
+        goalX_ = geometry_->XOf(caret_);
     if (from == TPosition() && to == rows_->End() && to > from) {
         // All of it: no need to read what goes.
         rows_->Clear();
@@ -139,11 +147,6 @@ void TTextEditor::Edit(
         rows_->Replace(from, to, View(text));
     }
 
-    const std::int64_t shift = change.insertedLength - change.removedLength;
-    // As a text cursor follows an edit: what was removed goes, what was inserted at it moves on.
-    const auto moved = [&](TPosition p) {
-        return p < from ? p : p <= to ? from + change.insertedLength : p + shift;
-    };
     if (user || caret >= TPosition()) {
         // After what was typed, even where it joins the letter that follows.
         caret_ = anchor_ = Snapped(caret >= TPosition() ? caret : from + change.insertedLength, true);
@@ -399,7 +402,9 @@ void TTextEditor::Move(TMove move, bool keepAnchor)
         || move == TMove::PreviousPage;
     const bool character = move == TMove::Left || move == TMove::Right;
     TPosition p = Target(move);
-    if (vertical && p == caret_) {
+    const TRowNumber here = rows_->RowOf(caret_);
+    const bool up = move == TMove::PreviousRow || move == TMove::PreviousPage;
+    if (vertical && (up ? here.value == 0 : here.value == rows_->RowCount() - 1)) {
         // Up on the first row, Down on the last: nothing moves, the selection stays; with Shift
         // the selection reaches to the text's start or end, as in QWidgetTextControl.
         if (!keepAnchor || (move != TMove::NextRow && move != TMove::PreviousRow))

@@ -108,6 +108,41 @@ struct TPair
         }
         return int(qt.document()->characterCount() - 1);
     }
+    // Where every row starts, in each.
+    QList<int> MemoRowStarts() const
+    {
+        QList<int> starts;
+        for (qint64 r = 0; r < memo.RowCount(); ++r)
+            starts << int(memo.RowStart(r));
+        return starts;
+    }
+    QList<int> QtRowStarts() const
+    {
+        QList<int> starts;
+        for (QTextBlock block = qt.document()->firstBlock(); block.isValid(); block = block.next())
+            for (int i = 0; i < block.layout()->lineCount(); ++i)
+                starts << block.position() + block.layout()->lineAt(i).textStart();
+        return starts;
+    }
+    // A click right of row r's end in each.
+    void ClickRightOfRow(int r)
+    {
+        const int memoY = MemoPoint(int(memo.RowStart(r))).y();
+        const int qtY = QtPoint(QtRowStart(r)).y();
+        // The same x in both rows: a pixel short of the room they have.
+        const int x = memo.contentsRect().width() - 2 * 2 - 1;
+        QTest::mouseClick(&memo, Qt::LeftButton, {}, QPoint(memo.contentsRect().left() + 2 + x, memoY));
+        QTest::mouseClick(qt.viewport(), Qt::LeftButton, {}, QPoint(2 + x, qtY));
+    }
+    // The program's append of a line, as the panel's AddLine does it and at the same place in Qt's.
+    void Append(const QString& line)
+    {
+        const bool open = !memo.TextRange(0, memo.TextLength()).endsWith(u'\n') && memo.TextLength() > 0;
+        memo.AddLine(line);
+        QTextCursor end(qt.document());
+        end.movePosition(QTextCursor::End);
+        end.insertText((open ? QStringLiteral("\n") : QString()) + line + u'\n');
+    }
     // Rows of the first line in each, as the offsets they start at.
     QList<int> MemoRows() const
     {
@@ -233,11 +268,7 @@ void TestMemoAgainstQt::stepsAsQPlainTextEdit()
                     QTest::mouseClick(w, Qt::LeftButton, {}, point(memo, n));
             });
         } else if (verb == u"endclick") {
-            both([&](QWidget* w, bool memo) {
-                const int y = memo ? pair.MemoPoint(int(pair.memo.RowStart(n))).y()
-                                   : pair.QtPoint(pair.QtRowStart(n)).y();
-                QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->contentsRect().right() - 3, y));
-            });
+            pair.ClickRightOfRow(n);
         } else if (verb == u"drag") {
             const int to = argument.section(u' ', 1, 1).toInt();
             both([&](QWidget* w, bool memo) {
@@ -320,21 +351,26 @@ void TestMemoAgainstQt::behavesAsQPlainTextEdit()
     };
     for (int round = 0; round < 2000; ++round) {
         // A text of one of the kinds, a few lines of it.
-        const int kind = int(random() % 5);
+        const int kind = int(random() % 6);
         const QStringList& words = kind == 0 ? kLatin
             : kind == 1                      ? kArabic
             : kind == 2                      ? kMarks
             : kind == 3                      ? kCjk
+            : kind == 5                      ? kMarks
                                              : kLatin;
-        const QString gap = kind == 2 ? QString() : kind == 4 ? QStringLiteral("\t") : QStringLiteral(" ");
+        const QString gap = kind == 2 || kind == 5 ? QString()
+            : kind == 4                            ? QStringLiteral("\t")
+                                                   : QStringLiteral(" ");
         QStringList lines;
+        // Letters with marks and emoji long enough to wrap, or a few words.
         for (int l = 0, n = 1 + int(random() % 3); l < n; ++l)
-            lines << Words(random, words, 1 + int(random() % 6), gap);
+            lines << Words(random, words, kind == 5 ? 30 + int(random() % 50) : 1 + int(random() % 6), gap);
         const QString text = lines.join(u'\n');
         const QString name = kind == 1 ? QStringLiteral("right-to-left ")
             : kind == 2                ? QStringLiteral("letters with marks ")
             : kind == 3                ? QStringLiteral("CJK ")
             : kind == 4                ? QStringLiteral("tabs ")
+            : kind == 5                ? QStringLiteral("wrapped letters with marks ")
                                        : QString();
         const int length = int(text.size());
         const auto position = [&] {
@@ -347,12 +383,24 @@ void TestMemoAgainstQt::behavesAsQPlainTextEdit()
         const int anchor = random() % 4 == 0 ? position() : caret;
         pair.Set(text, anchor, caret);
         const QString start = QStringLiteral("%1 [%2, %3]").arg(text).arg(anchor).arg(caret);
-        switch (random() % 4) {
+        // A letter typed or taken back after a step shows a caret left inside a letter.
+        const auto typeOrErase = [&](const QString& behaviour, const QString& what) {
+            const bool typed = random() % 2;
+            key(typed ? QKeySequence(Qt::Key_X) : QKeySequence(Qt::Key_Backspace));
+            compare(behaviour, what + (typed ? QStringLiteral(" x") : QStringLiteral(" Backspace")));
+        };
+        // Row layouts that differ on purpose (right-to-left) leave the row ends out.
+        const bool sameRows = pair.MemoRowStarts() == pair.QtRowStarts();
+        switch (random() % 5) {
         case 0:
-        case 1: { // keys
+        case 1: { // keys, now and then the program's append between them
             const auto& [set, keys] = arrowSets[random() % std::size(arrowSets)];
             QString sent;
             for (int step = 0; step < 3; ++step) {
+                if (random() % 8 == 0) {
+                    pair.Append(QStringLiteral("10,20"));
+                    sent += QStringLiteral(" (appended)");
+                }
                 const QKeySequence k = keys[int(random() % keys.size())];
                 key(k);
                 sent += u' ' + k.toString();
@@ -360,25 +408,63 @@ void TestMemoAgainstQt::behavesAsQPlainTextEdit()
             }
             break;
         }
+        case 4: { // a click right of a row's end
+            if (!sameRows)
+                break;
+            const int r = int(random() % pair.memo.RowCount());
+            pair.ClickRightOfRow(r);
+            const QString what = start + QStringLiteral(" click right of row %1").arg(r);
+            compare(name + QStringLiteral("click right of a row's end"), what);
+            typeOrErase(name + QStringLiteral("click right of a row's end"), what);
+            break;
+        }
         case 2: { // the mouse: double-click, a shift-click after it, a triple-click
             const int p = position();
             QTest::mouseDClick(&pair.memo, Qt::LeftButton, {}, pair.MemoPoint(p));
             QTest::mouseDClick(pair.qt.viewport(), Qt::LeftButton, {}, pair.QtPoint(p));
             compare(name + QStringLiteral("double-click"), start + QStringLiteral(" double-click %1").arg(p));
-            if (random() % 2) {
-                const int q = position();
-                QTest::mouseClick(&pair.memo, Qt::LeftButton, Qt::ShiftModifier, pair.MemoPoint(q));
-                QTest::mouseClick(pair.qt.viewport(), Qt::LeftButton, Qt::ShiftModifier, pair.QtPoint(q));
-                compare(name + QStringLiteral("shift-click after a double-click"),
-                    start + QStringLiteral(" shift-click %1").arg(q));
-            } else {
+            QString what = start + QStringLiteral(" double-click %1").arg(p);
+            QString behaviour = QStringLiteral("shift-click after a double-click");
+            if (random() % 2 == 0) {
                 QTest::mouseClick(&pair.memo, Qt::LeftButton, {}, pair.MemoPoint(p));
                 QTest::mouseClick(pair.qt.viewport(), Qt::LeftButton, {}, pair.QtPoint(p));
-                compare(name + QStringLiteral("triple-click"), start + QStringLiteral(" triple-click"));
+                compare(name + QStringLiteral("triple-click"), what += QStringLiteral(" triple-click"));
+                behaviour = QStringLiteral("shift-click after a triple-click");
             }
+            // An edit or the program's change between the selection and the shift-click.
+            const int edit = int(random() % 4);
+            if (edit == 1) {
+                key(QKeySequence(Qt::Key_Q));
+            } else if (edit == 2) {
+                key(QKeySequence(random() % 2 ? Qt::Key_Backspace : Qt::Key_Delete));
+                key(QKeySequence(Qt::Key_Delete));
+            } else if (edit == 3) {
+                pair.memo.SetText(text.left(text.size() / 2));
+                pair.qt.setPlainText(text.left(text.size() / 2));
+            }
+            if (edit > 0) {
+                behaviour = QStringLiteral("an edit, then a ") + behaviour;
+                what += QStringLiteral(" edit %1").arg(edit);
+                compare(name + behaviour, what);
+            }
+            const QString now = pair.qt.toPlainText();
+            QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, now);
+            letters.setPosition(int(random() % (now.size() + 1)));
+            const int shown = int(letters.isAtBoundary() ? letters.position() : letters.toPreviousBoundary());
+            const QPoint a = pair.MemoPoint(shown);
+            const QPoint b = pair.QtPoint(shown);
+            // Far enough from the double-click to be no triple-click.
+            if ((a - pair.MemoPoint(p)).manhattanLength() < 12
+                || (b - pair.QtPoint(p)).manhattanLength() < 12)
+                break;
+            QTest::mouseClick(&pair.memo, Qt::LeftButton, Qt::ShiftModifier, a);
+            QTest::mouseClick(pair.qt.viewport(), Qt::LeftButton, Qt::ShiftModifier, b);
+            what += QStringLiteral(" shift-click %1").arg(shown);
+            compare(name + behaviour, what);
+            typeOrErase(name + behaviour, what);
             break;
         }
-        default: { // an input method's commit, replacing around the caret
+        case 3: { // an input method's commit, replacing around the caret
             const int from = int(random() % 7) - 3;
             const int count = int(random() % 4);
             QInputMethodEvent event;
