@@ -152,6 +152,25 @@ void TRowPainter::Boundaries(std::u16string_view line, std::vector<std::uint8_t>
     }
 }
 
+bool TRowPainter::Wrap(std::u16string_view line, std::int32_t width, std::vector<std::uint32_t>& breaks)
+{
+    QString text(reinterpret_cast<const QChar*>(line.data()), qsizetype(line.size()));
+    MakeShown(text);
+    QTextLayout layout(text, widget_->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(kTabStop);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(width / 64.0);
+        if (row.textStart() > 0)
+            breaks.push_back(std::uint32_t(row.textStart()));
+    }
+    layout.endLayout();
+    return true;
+}
+
 // ---- Rows -----------------------------------------------------------------------------------
 
 int TRowPainter::RowHeight() const
@@ -167,6 +186,12 @@ int TRowPainter::RowHeight() const
 QString TRowPainter::RowText(const TRowSpan& span) const
 {
     QString text = RowTextOf(*rows_, span);
+    MakeShown(text);
+    return text;
+}
+
+void TRowPainter::MakeShown(QString& text)
+{
     QChar* c = text.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = c[i].unicode();
@@ -181,7 +206,6 @@ QString TRowPainter::RowText(const TRowSpan& span) const
             c[i] = QChar::ReplacementCharacter;
         }
     }
-    return text;
 }
 
 // A row takes its direction from its whole line, as a paragraph does; Latin-1 is all

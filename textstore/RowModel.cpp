@@ -130,6 +130,11 @@ std::vector<std::uint32_t> TRowModel::BreaksOf(const TLineStore::TLineText& text
     std::u16string units(text.length, u'\0');
     for (std::uint32_t i = 0; i < text.length; ++i)
         units[i] = text[i];
+    // A line short enough to lay out whole is wrapped as the font's layout wraps it: shaped
+    // across letters, right-to-left runs in their order.
+    constexpr std::uint32_t kLaidOutWhole = 4096;
+    if (text.length <= kLaidOutWhole && metrics_->Wrap(units, std::int32_t(width), breaks))
+        return breaks;
     std::vector<std::uint8_t> flags;
     metrics_->Boundaries(units, flags);
     const std::int64_t tab = std::max(1, metrics_->TabStop());

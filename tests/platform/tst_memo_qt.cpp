@@ -193,8 +193,34 @@ class TestMemoAgainstQt : public QObject
 private slots:
     void stepsAsQPlainTextEdit_data();
     void stepsAsQPlainTextEdit();
+    void rowsAsQPlainTextEdit_data();
+    void rowsAsQPlainTextEdit();
     void behavesAsQPlainTextEdit();
 };
+
+void TestMemoAgainstQt::rowsAsQPlainTextEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("white space before a word too long for a row") << "   " + QString(80, u'w');
+    QTest::newRow("a short word before a word too long for a row") << "ab " + QString(80, u'w');
+    QTest::newRow("a word too long for a row, split by shaped widths")
+        << QStringLiteral("AVAWAY").repeated(20);
+    QTest::newRow("wrapped Arabic rows") << QString::fromUtf16(u"مرحبا بالعالم كيف حالك اليوم ").repeated(5);
+    QTest::newRow("emoji and accents in words")
+        << QString::fromUtf16(u"e\u0301t\u00e9 \U0001F600\U0001F44D\U0001F3FD ").repeated(12);
+    QTest::newRow("tabs") << QStringLiteral("alpha\tbeta\tgamma\t").repeated(6);
+}
+
+// The rows a line wraps into, as their starts, in each.
+void TestMemoAgainstQt::rowsAsQPlainTextEdit()
+{
+    QFETCH(QString, text);
+    TPair pair;
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.memo));
+    pair.Set(text, 0, 0);
+    QVERIFY(pair.QtRowStarts().size() > 1);
+    QCOMPARE(pair.MemoRowStarts(), pair.QtRowStarts());
+}
 
 // A few steps, each done to both widgets and compared after it. A step is a word and its
 // argument: click, dclick, tclick, sclick P (at position P's caret point); endclick R (right of

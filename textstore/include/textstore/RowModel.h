@@ -43,6 +43,14 @@ public:
     virtual std::int32_t TabStop() = 0;
     // The flags above for each of `line`'s units, in `flags` (resized to the line's length).
     virtual void Boundaries(std::u16string_view line, std::vector<std::uint8_t>& flags) = 0;
+    // Where rows of `line` after the first start in rows `width` wide, as the font's own text
+    // layout wraps it, in `breaks`; false where there is no such layout, and the model breaks the
+    // line itself from the widths above.
+    virtual bool Wrap(std::u16string_view line, std::int32_t width, std::vector<std::uint32_t>& breaks)
+    {
+        (void)line, (void)width, (void)breaks;
+        return false;
+    }
 };
 
 // A row as the store holds it: units [start, end) of `line`, which starts at lineStart.
