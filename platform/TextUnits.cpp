@@ -7,6 +7,8 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 namespace twolink {
 
@@ -105,24 +107,38 @@ TPosition TTextEditor::NextWordStart(TPosition p) const
 {
     if (p >= rows_->End())
         return rows_->End();
-    const auto [from, text] = Window(p);
-    const auto at = int(p - from);
-    if (at >= text.size())
+    auto [from, text] = Window(p);
+    if (p - from >= text.size())
         return p + 1;
-    QTextLayout layout(text);
-    return from + layout.nextCursorPosition(at, QTextLayout::SkipWords);
+    // A word longer than the stretch looked at goes on in the next one.
+    const TPosition lineEnd = rows_->LineEnd(rows_->LineAt(p));
+    for (;;) {
+        QTextLayout layout(text);
+        const TPosition next = from + layout.nextCursorPosition(int(p - from), QTextLayout::SkipWords);
+        if (next < from + text.size() || next >= lineEnd)
+            return next;
+        p = next;
+        std::tie(from, text) = Window(p);
+    }
 }
 
 TPosition TTextEditor::PreviousWordStart(TPosition p) const
 {
     if (p <= TPosition())
         return TPosition();
-    const auto [from, text] = Window(p);
-    const auto at = int(p - from);
-    if (at == 0)
+    auto [from, text] = Window(p);
+    if (p == from)
         return p - 1;
-    QTextLayout layout(text);
-    return from + layout.previousCursorPosition(at, QTextLayout::SkipWords);
+    const TPosition lineStart = rows_->LineStart(rows_->LineAt(p));
+    for (;;) {
+        QTextLayout layout(text);
+        const TPosition previous
+            = from + layout.previousCursorPosition(int(p - from), QTextLayout::SkipWords);
+        if (previous > from || from <= lineStart)
+            return previous;
+        p = previous;
+        std::tie(from, text) = Window(p);
+    }
 }
 
 // Where QTextCursor's StartOfWord goes from p: back to the start of the word p is in or ends, or
@@ -136,23 +152,37 @@ std::optional<TPosition> TTextEditor::StartOfWord(TPosition p) const
     if (at == 0 || (at == length && (text[at - 1].isSpace() || WordSeparator(text[at - 1]))))
         return std::nullopt;
     QTextLayout layout(text);
-    return from + layout.previousCursorPosition(at < length ? at + 1 : at, QTextLayout::SkipWords);
+    const TPosition start
+        = from + layout.previousCursorPosition(at < length ? at + 1 : at, QTextLayout::SkipWords);
+    // The stretch's start is no word's start unless the line's.
+    if (start == from && from > rows_->LineStart(rows_->LineAt(p)))
+        return PreviousWordStart(start);
+    return start;
 }
 
 // Where QTextCursor's EndOfWord goes from p: past a run of punctuation, or of word characters.
 TPosition TTextEditor::EndOfWord(TPosition p) const
 {
-    const auto [from, text] = Window(p);
-    const auto length = int(text.size());
-    int end = int(p - from);
-    if (end < length && WordSeparator(text[end])) {
-        while (end < length && WordSeparator(text[end]))
-            ++end;
-    } else {
-        while (end < length && !text[end].isSpace() && !WordSeparator(text[end]))
-            ++end;
+    const TPosition lineEnd = rows_->LineEnd(rows_->LineAt(p));
+    std::optional<bool> separators; // what the run is made of, once its first unit is seen
+    for (;;) {
+        const auto [from, text] = Window(p);
+        const auto length = int(text.size());
+        int end = int(p - from);
+        if (!separators && end < length)
+            separators = WordSeparator(text[end]);
+        if (separators.value_or(false)) {
+            while (end < length && WordSeparator(text[end]))
+                ++end;
+        } else {
+            while (end < length && !text[end].isSpace() && !WordSeparator(text[end]))
+                ++end;
+        }
+        // A run that reaches the stretch's end goes on in the next one.
+        if (end < length || from + end >= lineEnd || from + end == p)
+            return from + end;
+        p = from + end;
     }
-    return from + end;
 }
 
 // The word a double-click selects, as QTextCursor's WordUnderCursor finds it: at the end of a word,

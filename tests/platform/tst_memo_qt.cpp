@@ -83,19 +83,22 @@ struct TPair
         letters.setPosition(p);
         return letters.isAtBoundary() ? p : int(letters.toNextBoundary());
     }
+    // The text (a long one as its length and a hash of all of it), the anchor and the caret.
+    static QString Shown(const QString& text, qint64 anchor, qint64 caret)
+    {
+        const QString shown = text.size() <= 400
+            ? text
+            : QStringLiteral("(%1 units, hash %2)").arg(text.size()).arg(qHash(text, 0));
+        return QStringLiteral("%1 [%2, %3]").arg(shown).arg(anchor).arg(caret);
+    }
     QString State(bool qtSide) const
     {
         if (qtSide) {
             const QString text = qt.toPlainText();
-            return QStringLiteral("%1 [%2, %3]")
-                .arg(text)
-                .arg(AfterLetter(text, qt.textCursor().anchor()))
-                .arg(AfterLetter(text, qt.textCursor().position()));
+            return Shown(text, AfterLetter(text, qt.textCursor().anchor()),
+                AfterLetter(text, qt.textCursor().position()));
         }
-        return QStringLiteral("%1 [%2, %3]")
-            .arg(memo.TextRange(0, memo.TextLength()))
-            .arg(memo.AnchorPosition())
-            .arg(memo.CaretPosition());
+        return Shown(memo.TextRange(0, memo.TextLength()), memo.AnchorPosition(), memo.CaretPosition());
     }
     // Where row r of the text starts in Qt's widget.
     int QtRowStart(int r) const
@@ -223,9 +226,9 @@ void TestMemoAgainstQt::rowsAsQPlainTextEdit()
 }
 
 // A few steps, each done to both widgets and compared after it. A step is a word and its
-// argument: click, dclick, tclick, sclick P (at position P's caret point); endclick R (right of
-// row R's end); drag A B; type TEXT; key KEYS (as QKeySequence reads them); set TEXT (the
-// program's SetText).
+// argument: caret P (placed by the program, in view); click, dclick, tclick, sclick P (at position P's caret
+// point); endclick R (right of row R's end); drag A B; type TEXT; key KEYS (as QKeySequence reads them); set
+// TEXT (the program's SetText).
 void TestMemoAgainstQt::stepsAsQPlainTextEdit_data()
 {
     QTest::addColumn<QString>("text");
@@ -255,6 +258,13 @@ void TestMemoAgainstQt::stepsAsQPlainTextEdit_data()
         << QStringLiteral("alpha beta gamma") << QStringList { "dclick 7", "type Q", "sclick 13" };
     QTest::newRow("double-click, the program's new text, shift-click") << QStringLiteral(
         "alpha beta gamma") << QStringList { "dclick 7", "set one two three four", "sclick 2" };
+    const QString longWord(100000, u'w');
+    QTest::newRow("Ctrl+Right in a word of 100,000 letters")
+        << longWord << QStringList { "caret 10", "key Ctrl+Right" };
+    QTest::newRow("Ctrl+Left in a word of 100,000 letters")
+        << longWord << QStringList { "caret 99990", "key Ctrl+Left" };
+    QTest::newRow("double-click in a word of 100,000 letters")
+        << longWord << QStringList { "caret 50000", "dclick 50000" };
     QTest::newRow("Up after a Delete that removed nothing at the end")
         << QStringLiteral("abcdefgh\nab") << QStringList { "click 6", "key Down", "key Delete", "key Up" };
     QTest::newRow("shift-click after a double-click that selected nothing")
@@ -318,6 +328,12 @@ void TestMemoAgainstQt::stepsAsQPlainTextEdit()
                     verb == u"type" ? argument : QString());
                 QCoreApplication::sendEvent(w, &press);
             }
+        } else if (verb == u"caret") {
+            pair.memo.SetCaretPosition(n);
+            QTextCursor cursor = pair.qt.textCursor();
+            cursor.setPosition(n);
+            pair.qt.setTextCursor(cursor);
+            pair.qt.ensureCursorVisible();
         } else if (verb == u"set") {
             pair.memo.SetText(argument);
             pair.qt.setPlainText(argument);
