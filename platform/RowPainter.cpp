@@ -287,10 +287,15 @@ const QImage& TRowPainter::RowImage(const QTextLayout& layout, bool rtl) const
 
 // ---- Geometry -------------------------------------------------------------------------------
 
+qreal TRowPainter::InRoom(qreal x) const
+{
+    return std::min(x, Room());
+}
+
 qreal TRowPainter::XOf(TPosition p) const
 {
     const TRowSpan span = rows_->Span(rows_->RowOf(p));
-    return RowLayout(span).lineAt(0).cursorToX(int(p - span.Start()));
+    return InRoom(RowLayout(span).lineAt(0).cursorToX(int(p - span.Start())));
 }
 
 TPosition TRowPainter::AtX(TRowNumber row, qreal x) const
@@ -329,10 +334,10 @@ qreal TRowPainter::CaretX(TPosition caret, const QString& preedit, int preeditCu
     const TRowSpan span = rows_->Span(rows_->RowOf(caret));
     const int offset = int(caret - span.Start());
     if (preedit.isEmpty())
-        return RowLayout(span).lineAt(0).cursorToX(offset);
+        return InRoom(RowLayout(span).lineAt(0).cursorToX(offset));
     QTextLayout layout(RowText(span));
     LayOut(layout, RightToLeft(span), preedit, offset);
-    return layout.lineAt(0).cursorToX(offset + preeditCursor);
+    return InRoom(layout.lineAt(0).cursorToX(offset + preeditCursor));
 }
 
 // ---- Painting -------------------------------------------------------------------------------
@@ -391,9 +396,11 @@ void TRowPainter::Paint(QPainter& painter, const TRowPaint& paint) const
             painter.fillRect(QRectF(origin.x() + (rtl ? line.cursorToX(0) : line.naturalTextWidth()),
                                  origin.y(), QFontMetricsF(widget_->font()).horizontalAdvance(u' '), height),
                 colours.highlight());
-        if (caretHere && paint.caretShown)
-            layout.drawCursor(
-                &painter, origin, int(paint.caret - rowStart) + (preedit ? paint.preeditCursor : 0), 1);
+        if (caretHere && paint.caretShown) {
+            const int at = int(paint.caret - rowStart) + (preedit ? paint.preeditCursor : 0);
+            const qreal x = line.cursorToX(at);
+            layout.drawCursor(&painter, origin - QPointF(x - InRoom(x), 0), at, 1);
+        }
         if (paint.drop >= rowStart && paint.drop <= rowEnd && rows_->RowOf(paint.drop) == row)
             layout.drawCursor(&painter, origin, int(paint.drop - rowStart), 1);
     }

@@ -196,6 +196,8 @@ class TestMemoAgainstQt : public QObject
 private slots:
     void stepsAsQPlainTextEdit_data();
     void stepsAsQPlainTextEdit();
+    void caretAfterTrailingSpaces_data();
+    void caretAfterTrailingSpaces();
     void rowsAsQPlainTextEdit_data();
     void rowsAsQPlainTextEdit();
     void behavesAsQPlainTextEdit();
@@ -212,6 +214,31 @@ void TestMemoAgainstQt::rowsAsQPlainTextEdit_data()
     QTest::newRow("emoji and accents in words")
         << QString::fromUtf16(u"e\u0301t\u00e9 \U0001F600\U0001F44D\U0001F3FD ").repeated(12);
     QTest::newRow("tabs") << QStringLiteral("alpha\tbeta\tgamma\t").repeated(6);
+}
+
+// Where the caret is drawn, from the row's left edge, after spaces typed at the end of a row.
+void TestMemoAgainstQt::caretAfterTrailingSpaces_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("spaces");
+    QTest::newRow("a few, still in the row") << QStringLiteral("alpha beta gamma") << 3;
+    QTest::newRow("past the row's end") << QStringLiteral("alpha beta gamma delta epsilon zeta") << 40;
+}
+
+void TestMemoAgainstQt::caretAfterTrailingSpaces()
+{
+    QFETCH(QString, text);
+    QFETCH(int, spaces);
+    TPair pair;
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.memo));
+    pair.Set(text, int(text.size()), int(text.size()));
+    for (QWidget* w : { static_cast<QWidget*>(&pair.memo), static_cast<QWidget*>(&pair.qt) })
+        QTest::keyClicks(w, QString(spaces, u' '));
+    QCOMPARE(pair.State(false), pair.State(true));
+    const int memoX = pair.memo.inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x()
+        - (pair.memo.contentsRect().left() + 2);
+    const int qtX = pair.qt.cursorRect().x() - 2;
+    QCOMPARE(memoX, qtX);
 }
 
 // The rows a line wraps into, as their starts, in each.

@@ -98,6 +98,9 @@ private:
     const QTextLayout& RowLayout(const TRowSpan& span) const;
     const QImage& RowImage(const QTextLayout& layout, bool rtl) const;
     qreal Room() const;
+    // The caret never goes past the room: white space typed at the end of a full row hangs out of
+    // sight, as in a wrapping text layout.
+    qreal InRoom(qreal x) const;
 
     const QWidget* widget_;
     const TRowModel* rows_;
