@@ -253,7 +253,8 @@ void TestMemoAgainstQt::rowsAsQPlainTextEdit()
 }
 
 // A few steps, each done to both widgets and compared after it. A step is a word and its
-// argument: caret P (placed by the program, in view); click, dclick, tclick, sclick P (at position P's caret
+// argument: caret P (placed by the program, in view); lastletter R (a click on the right half of
+// row R's last letter); click, dclick, tclick, sclick P (at position P's caret
 // point); endclick R (right of row R's end); drag A B; type TEXT; key KEYS (as QKeySequence reads them); set
 // TEXT (the program's SetText).
 void TestMemoAgainstQt::stepsAsQPlainTextEdit_data()
@@ -292,6 +293,8 @@ void TestMemoAgainstQt::stepsAsQPlainTextEdit_data()
         << longWord << QStringList { "caret 99990", "key Ctrl+Left" };
     QTest::newRow("double-click in a word of 100,000 letters")
         << longWord << QStringList { "caret 50000", "dclick 50000" };
+    QTest::newRow("the right half of a wrapped row's last letter")
+        << QString(80, u'w') << QStringList { "lastletter 0", "type X" };
     QTest::newRow("Up after a Delete that removed nothing at the end")
         << QStringLiteral("abcdefgh\nab") << QStringList { "click 6", "key Down", "key Delete", "key Up" };
     QTest::newRow("shift-click after a double-click that selected nothing")
@@ -332,6 +335,14 @@ void TestMemoAgainstQt::stepsAsQPlainTextEdit()
             });
         } else if (verb == u"endclick") {
             pair.ClickRightOfRow(n);
+        } else if (verb == u"lastletter") {
+            // Three quarters into the last letter of row n, the same x from the row's edge in both.
+            const QRect cell = pair.memo.CharacterRect(pair.memo.RowEnd(n) - 1);
+            const int x = cell.left() + cell.width() * 3 / 4 - (pair.memo.contentsRect().left() + 2);
+            QTest::mouseClick(&pair.memo, Qt::LeftButton, {},
+                QPoint(pair.memo.contentsRect().left() + 2 + x, cell.center().y()));
+            QTest::mouseClick(
+                pair.qt.viewport(), Qt::LeftButton, {}, QPoint(2 + x, pair.QtPoint(pair.QtRowStart(n)).y()));
         } else if (verb == u"drag") {
             const int to = argument.section(u' ', 1, 1).toInt();
             both([&](QWidget* w, bool memo) {
