@@ -57,6 +57,7 @@ void TMemo::Changed(const TEditorChange& change)
 {
     if (change.text) {
         dropPosition_ = -1;
+        dragged_.reset();
         if (followEnd_)
             topRow_ = MaxTopRow();
     }
@@ -456,7 +457,16 @@ void TMemo::mousePressEvent(QMouseEvent* e)
             && sinceDoubleClick_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
             && (at - doubleClickAt_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance();
         sinceDoubleClick_.invalidate();
-        editor_.Press(p, PointerX(at), triple ? 3 : 1, e->modifiers() & Qt::ShiftModifier);
+        const bool shift = e->modifiers() & Qt::ShiftModifier;
+        // A press on the selection may start a drag of it, as in Qt's text widgets.
+        if (!triple && !shift && editor_.HasSelection() && p >= editor_.SelectionStart()
+            && p <= editor_.SelectionEnd()) {
+            selecting_ = false;
+            mightDrag_ = true;
+            e->accept();
+            return;
+        }
+        editor_.Press(p, PointerX(at), triple ? 3 : 1, shift);
         e->accept();
         return;
     }
@@ -483,6 +493,14 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* e)
 
 void TMemo::mouseMoveEvent(QMouseEvent* e)
 {
+    if (mightDrag_ && (e->buttons() & Qt::LeftButton)) {
+        if ((e->position().toPoint() - lastMouse_).manhattanLength() >= QApplication::startDragDistance()) {
+            mightDrag_ = false;
+            StartDrag();
+        }
+        e->accept();
+        return;
+    }
     if (!selecting_ || !(e->buttons() & Qt::LeftButton)) {
         e->ignore();
         return;
@@ -509,6 +527,14 @@ void TMemo::Autoscroll(QPoint point)
 
 void TMemo::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::LeftButton && mightDrag_) {
+        // A click on the selection, not a drag: the caret goes there.
+        mightDrag_ = false;
+        const QPoint at = e->position().toPoint();
+        editor_.Press(At(PositionAt(at)), PointerX(at), 1, false);
+        e->accept();
+        return;
+    }
     if (e->button() != Qt::LeftButton || !selecting_) {
         e->ignore();
         return;
@@ -565,94 +591,6 @@ void TMemo::focusOutEvent(QFocusEvent* e)
     blink_.stop();
     caretShown_ = false;
     update();
-}
-
-// ---- Menu and drops -------------------------------------------------------------------------
-
-void TMemo::AddMenuActions(const QList<QAction*>& actions)
-{
-    for (QAction* action : actions)
-        menuActions_.append(action);
-}
-
-QMenu* TMemo::CreateContextMenu()
-{
-    auto* menu = new QMenu(this);
-    const auto add = [&](const QString& text, QKeySequence::StandardKey key, bool enabled, auto slot) {
-        const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
-        QAction* action = menu->addAction(shortcut.isEmpty() ? text : text + u'\t' + shortcut);
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, slot);
-    };
-    const bool editable = editor_.Editable();
-    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    add(tr("&Undo"), QKeySequence::Undo, editable && CanUndo(), [this] { Undo(); });
-    menu->addSeparator();
-    add(tr("Cu&t"), QKeySequence::Cut, editable && HasSelection(), [this] { Cut(); });
-    add(tr("&Copy"), QKeySequence::Copy, HasSelection(), [this] { Copy(); });
-    add(tr("&Paste"), QKeySequence::Paste, editable && clipboard && clipboard->hasText(),
-        [this] { Paste(); });
-    add(tr("Delete"), QKeySequence::UnknownKey, editable && HasSelection(), [this] { DeleteSelection(); });
-    menu->addSeparator();
-    add(tr("Select All"), QKeySequence::SelectAll, TextLength() > 0, [this] { SelectAll(); });
-    bool separated = false;
-    for (const QPointer<QAction>& action : menuActions_) {
-        if (!action)
-            continue;
-        if (!separated)
-            menu->addSeparator();
-        separated = true;
-        menu->addAction(action);
-    }
-    return menu;
-}
-
-void TMemo::contextMenuEvent(QContextMenuEvent* e)
-{
-    QMenu* menu = CreateContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(e->globalPos());
-    e->accept();
-}
-
-void TMemo::dragEnterEvent(QDragEnterEvent* e)
-{
-    if (e->mimeData()->hasText() && editor_.Editable())
-        e->acceptProposedAction();
-    else
-        e->ignore();
-}
-
-void TMemo::dragMoveEvent(QDragMoveEvent* e)
-{
-    if (!e->mimeData()->hasText() || !editor_.Editable()) {
-        e->ignore();
-        return;
-    }
-    dropPosition_ = PositionAt(e->position().toPoint());
-    EnsureVisible(dropPosition_, dropPosition_);
-    update();
-    e->acceptProposedAction();
-}
-
-void TMemo::dragLeaveEvent(QDragLeaveEvent* e)
-{
-    dropPosition_ = -1;
-    update();
-    e->accept();
-}
-
-void TMemo::dropEvent(QDropEvent* e)
-{
-    dropPosition_ = -1;
-    if (!e->mimeData()->hasText() || !editor_.Editable()) {
-        e->ignore();
-        update();
-        return;
-    }
-    editor_.MoveCaret(At(PositionAt(e->position().toPoint())), false);
-    editor_.InsertText(e->mimeData()->text());
-    e->acceptProposedAction();
 }
 
 } // namespace twolink

@@ -228,6 +228,16 @@ void TTextEditor::DeleteSelection()
         InsertText({});
 }
 
+void TTextEditor::MoveText(TPosition from, TPosition to, TPosition at)
+{
+    if (!Editable())
+        return;
+    const QString text = Range(from, to);
+    Replace(from, to, {});
+    MoveCaret(at > to ? at - (to - from) : at, false);
+    InsertText(text);
+}
+
 void TTextEditor::Delete(TPosition from, TPosition to)
 {
     // Nothing to delete still ends the column Up and Down keep, as in Qt's text fields.

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -159,6 +161,7 @@ private:
     qreal PointerX(QPoint point) const;
     void ResetBlink();
     void Autoscroll(QPoint p);
+    void StartDrag();
 
     TRowPainter painter_ { *this, rows_ };
     TRowModel rows_ { painter_ };
@@ -177,6 +180,10 @@ private:
     QPoint doubleClickAt_;
     int wheelRemainder_ = 0;
     qint64 dropPosition_ = -1;
+    // A press on the selection: a drag of it may follow.
+    bool mightDrag_ = false;
+    // The selection dragged from this panel, while the drag lasts and the text stays as it was.
+    std::optional<std::pair<TPosition, TPosition>> dragged_;
     QList<QPointer<QAction>> menuActions_;
 };
 

@@ -107,6 +107,8 @@ public:
     void Replace(TPosition from, TPosition to, const QString& text);
     void InsertText(const QString& text) { Replace(SelectionStart(), SelectionEnd(), text); }
     void DeleteSelection();
+    // Moves units [from, to) to `at` (outside them), as a drag of them does; the caret after them.
+    void MoveText(TPosition from, TPosition to, TPosition at);
     bool CanUndo() const { return undo_.valid; }
     void Undo();
     void Cut();
