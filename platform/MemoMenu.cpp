@@ -94,11 +94,14 @@ void TMemo::dropEvent(QDropEvent* e)
     }
     const TPosition at(PositionAt(e->position().toPoint()));
     if (e->source() == this && dragged_ && e->dropAction() == Qt::MoveAction) {
-        // The panel's own selection moved within it; dropped onto itself, it stays.
+        // The panel's own selection moved within it; dropped onto itself, it stays, the caret
+        // after it.
         const auto [from, to] = *dragged_;
         dragged_.reset();
         if (at < from || at > to)
             editor_.MoveText(from, to, at);
+        else
+            editor_.MoveCaret(to, false);
         e->acceptProposedAction();
         return;
     }
