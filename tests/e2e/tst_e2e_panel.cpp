@@ -4,6 +4,7 @@
 
 #include "Helpers.h"
 #include "platform/Memo.h"
+#include "support/Panel.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -21,12 +22,7 @@ constexpr char kPrintPrimary[] = "--print-primary";
 // The caret's point at p in each widget, in the coordinates its mouse events take.
 QPoint PointIn(TMemo& memo, int p)
 {
-    const qint64 caret = memo.CaretPosition();
-    const qint64 anchor = memo.AnchorPosition();
-    memo.SetCaretPosition(p);
-    const QPoint at = memo.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-    memo.Select(anchor, caret);
-    return at;
+    return testing::CaretPoint(memo, p);
 }
 
 QPoint PointIn(QPlainTextEdit& edit, int p)

@@ -58,15 +58,7 @@ struct TPair
         qt.setTextCursor(cursor);
     }
     // The caret's point in each, for a click there.
-    QPoint MemoPoint(int p)
-    {
-        const qint64 caret = memo.CaretPosition();
-        const qint64 anchor = memo.AnchorPosition();
-        memo.SetCaretPosition(p);
-        const QPoint at = memo.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-        memo.Select(anchor, caret);
-        return at;
-    }
+    QPoint MemoPoint(int p) { return testing::CaretPoint(memo, p); }
     QPoint QtPoint(int p)
     {
         QTextCursor cursor = qt.textCursor();

@@ -19,6 +19,17 @@ inline QStringList PanelLines(const TMemo& memo)
     return lines;
 }
 
+// The point of the caret at p, for a click there; the caret and the anchor are left as they were.
+inline QPoint CaretPoint(TMemo& memo, qint64 p)
+{
+    const qint64 caret = memo.CaretPosition();
+    const qint64 anchor = memo.AnchorPosition();
+    memo.SetCaretPosition(p);
+    const QPoint at = memo.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    memo.Select(anchor, caret);
+    return at;
+}
+
 // Whether p lies between two letters (grapheme clusters) of its line, as Qt finds them in the
 // stretch of `reach` units either side.
 inline bool OnLetterBoundary(const TMemo& memo, qint64 p, qint64 reach = 64)
