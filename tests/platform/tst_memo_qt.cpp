@@ -1,12 +1,15 @@
-// The text panel against Qt's own QPlainTextEdit, in the same process: seeded random steps of
-// the behaviours a Qt user expects to work alike, each step compared (text, caret, anchor) and
-// counted by behaviour where the two differ.
+// The text panel against Qt's own QPlainTextEdit, in the same process: named cases of steps,
+// rows and the caret's place, each compared after every step; then seeded random steps of the
+// behaviours a Qt user expects to work alike, each step compared (text, caret, anchor) and
+// counted by behaviour where the two differ. The primary selection and drags, which need an X
+// server, are compared in tests/e2e/tst_e2e_panel.cpp.
 //
-// Deliberate differences: where Qt leaves its cursor inside a letter, the panel's caret is after
-// it (compared so). Not sampled here: one level of undo, a second Ctrl+Z redoing (Qt keeps
-// a stack); Shift+Return and a pasted U+2028 break the line (Qt keeps a line separator inside the
+// Deliberate differences: where Qt leaves its cursor inside a letter (an input method's commit
+// before a mark), the panel's caret is after the letter (compared so). Not sampled here: one
+// level of undo, a second Ctrl+Z redoing (Qt keeps a stack), and a drag's move is two edits of
+// it; Shift+Return and a pasted U+2028 break the line (Qt keeps a line separator inside the
 // paragraph); PgUp and PgDn move by the panel's own page of rows; the program's panels scroll by
-// whole rows.
+// whole rows; lines longer than 4,096 units wrap by the panel's own measure, not Qt's layout.
 #include "platform/Memo.h"
 #include "support/Panel.h"
 #include "ui/Unit1.h"

@@ -33,9 +33,10 @@ namespace twolink {
 // user's edits have one level of undo.
 //
 // The widget is thin, as QPlainTextEdit is: the text and its rows are a TRowModel, the caret,
-// the undo and the commands a TTextEditor, the drawing a TRowPainter; the widget turns events
-// into the editor's commands and scrolls. Screen readers hear of each edit from the editor
-// (MemoAccessible).
+// the undo and the commands a TTextEditor, the drawing a TRowPainter, what it puts on the
+// clipboard and the primary selection a TPanelClipboard; the widget turns events into the
+// editor's commands and scrolls. Screen readers hear of each edit from the editor, after the view
+// has followed it (MemoAccessible).
 class TMemo : public QFrame, private TCaretGeometry
 {
     Q_OBJECT
