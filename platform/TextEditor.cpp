@@ -230,12 +230,14 @@ void TTextEditor::DeleteSelection()
 
 void TTextEditor::MoveText(TPosition from, TPosition to, TPosition at)
 {
-    if (!Editable())
+    if (!Editable() || (at >= from && at <= to))
         return;
-    const QString text = Range(from, to);
-    Replace(from, to, {});
-    MoveCaret(at > to ? at - (to - from) : at, false);
-    InsertText(text);
+    // One edit of the stretch the move spans, so that one undo puts the text back.
+    const QString moved = Range(from, to);
+    if (at < from)
+        Edit(at, to, moved + Range(at, from), TKind::User, true, at + moved.size());
+    else
+        Edit(from, at, Range(to, at) + moved, TKind::User, true, at);
 }
 
 void TTextEditor::Delete(TPosition from, TPosition to)

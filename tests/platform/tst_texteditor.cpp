@@ -63,7 +63,7 @@ private slots:
 // Steps: caret P; select A C; down; up; delete (the letter after the caret); type TEXT;
 // dclick P; sclick P (a shift-click); commit START LENGTH TEXT (an input method's, replacing
 // around the caret); program A B TEXT (the program's replacement); set TEXT;
-// undo; lock and unlock (whether the editor may edit).
+// move A B AT (a drag's move of [A, B) to AT); undo; lock and unlock (whether the editor may edit).
 void TestTextEditor::editsAndMoves_data()
 {
     QTest::addColumn<QString>("text");
@@ -95,6 +95,12 @@ void TestTextEditor::editsAndMoves_data()
     QTest::newRow("nothing changes while the editor may not edit")
         << "abc" << QStringList { "caret 3", "lock", "type X", "delete", "unlock", "type Y" }
         << "abcY [4, 4]";
+    QTest::newRow("text moved on") << "alpha beta gamma" << QStringList { "move 6 10 16" }
+                                   << "alpha  gammabeta [16, 16]";
+    QTest::newRow("text moved back") << "alpha beta gamma" << QStringList { "move 11 16 0" }
+                                     << "gammaalpha beta  [5, 5]";
+    QTest::newRow("one undo puts moved text back")
+        << "alpha beta gamma" << QStringList { "move 6 10 16", "undo" } << "alpha beta gamma [16, 16]";
     QTest::newRow("undo takes back what was typed")
         << "abc" << QStringList { "caret 3", "type de", "undo" } << "abc [3, 3]";
 }
@@ -128,6 +134,8 @@ void TestTextEditor::editsAndMoves()
             editor.Press(p, rig.geometry.XOf(p), verb == u"dclick" ? 2 : 1, verb == u"sclick");
         } else if (verb == u"commit") {
             editor.InputMethod(step.section(u' ', 3), int(at(step, 1).value), int(at(step, 2).value), {}, 0);
+        } else if (verb == u"move") {
+            editor.MoveText(at(step, 1), at(step, 2), at(step, 3));
         } else if (verb == u"program") {
             editor.ProgramReplace(at(step, 1), at(step, 2), step.section(u' ', 3));
         } else if (verb == u"set") {
