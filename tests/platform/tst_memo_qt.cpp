@@ -6,10 +6,10 @@
 //
 // Deliberate differences: where Qt leaves its cursor inside a letter (an input method's commit
 // before a mark), the panel's caret is after the letter (compared so). Not sampled here: one
-// level of undo, a second Ctrl+Z redoing (Qt keeps a stack), and a drag's move is two edits of
-// it; Shift+Return and a pasted U+2028 break the line (Qt keeps a line separator inside the
-// paragraph); PgUp and PgDn move by the panel's own page of rows; the program's panels scroll by
-// whole rows; lines longer than 4,096 units wrap by the panel's own measure, not Qt's layout.
+// level of undo, a second Ctrl+Z redoing (Qt keeps a stack); Shift+Return and a pasted U+2028
+// break the line (Qt keeps a line separator inside the paragraph); PgUp and PgDn move by the
+// panel's own page of rows; the program's panels scroll by whole rows; lines longer than 4,096
+// units wrap by the panel's own measure, not Qt's layout.
 #include "platform/Memo.h"
 #include "support/Panel.h"
 #include "ui/Unit1.h"
