@@ -1,6 +1,8 @@
 #include "platform/Memo.h"
 
 #include "platform/MemoAccessible.h"
+#include "platform/RowText.h"
+#include "platform/Wait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,9 +32,12 @@ TPosition At(qint64 p)
 
 TMemo::TMemo(QWidget* parent)
     : QFrame(parent)
+    // Held input reaches the panel only once the command is over; what arrives meanwhile without
+    // an event to hold (a drop, a screen reader's edit) must not change what the command reads.
+    , editor_(rows_, *this, clipboard_, [] { return !CommandRunning(); })
 {
-    InstallMemoAccessibility(*this, editor_);
     connect(&editor_, &TTextEditor::changed, this, &TMemo::Changed);
+    InstallMemoAccessibility(*this, editor_);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -52,6 +57,7 @@ void TMemo::Changed(const TEditorChange& change)
 {
     if (change.text) {
         dropPosition_ = -1;
+        dragged_.reset();
         if (followEnd_)
             topRow_ = MaxTopRow();
     }
@@ -78,8 +84,7 @@ void TMemo::AddLines(const QString& lines)
     const TPosition end = rows_.End();
     followEnd_ = true;
     // A last line with text in it is still open.
-    const TLineStore& store = rows_.Store();
-    if (store.LineLength(store.LineCount() - 1) > 0)
+    if (!rows_.EndsWithBreak())
         editor_.ProgramReplace(end, end, QStringLiteral("\n") + lines);
     else
         editor_.ProgramReplace(end, end, lines);
@@ -114,9 +119,8 @@ qint64 TMemo::RowCount() const
 int TMemo::LineCount() const
 {
     qint64 rows = RowCount();
-    // Length 0 is an empty last line: an empty row, not counted.
-    const TLineStore& store = rows_.Store();
-    if (store.LineLength(store.LineCount() - 1) == 0)
+    // An empty last line is an empty row, not counted.
+    if (rows_.EndsWithBreak())
         --rows;
     return int(std::min<qint64>(rows, INT_MAX));
 }
@@ -125,23 +129,16 @@ QString TMemo::Line(int i) const
 {
     // Straight from where the store keeps the line, the rows laid out once: the replay reads a long
     // log line by line.
-    const TLineStore& store = rows_.Store();
-    if (i < 0 || i >= rows_.RowCount() - (store.LineLength(store.LineCount() - 1) == 0 ? 1 : 0))
+    if (i < 0 || i >= rows_.RowCount() - (rows_.EndsWithBreak() ? 1 : 0))
         return {};
-    const TRowSpan span = rows_.Span(TRowNumber(i));
-    const TLineStore::TLineText text = rows_.Store().Line(span.line.value);
-    const auto length = qsizetype(span.end - span.start);
-    if (text.narrow)
-        return QString::fromLatin1(reinterpret_cast<const char*>(text.narrow + span.start), length);
-    return QString(reinterpret_cast<const QChar*>(text.wide + span.start), length);
+    return RowTextOf(rows_, rows_.Span(TRowNumber(i)));
 }
 
 QString TMemo::Text() const
 {
     // The empty row after a final line break is no line.
-    const TLineStore& store = rows_.Store();
-    const bool open = store.LineCount() > 1 && store.LineLength(store.LineCount() - 1) == 0;
-    return TextRange(0, store.Size() - (open ? 1 : 0));
+    const qint64 size = TextLength();
+    return TextRange(0, size - (size > 0 && rows_.EndsWithBreak() ? 1 : 0));
 }
 
 QString TMemo::TextRange(qint64 from, qint64 to) const
@@ -397,7 +394,7 @@ bool TMemo::event(QEvent* e)
 
 void TMemo::inputMethodEvent(QInputMethodEvent* e)
 {
-    if (!TTextEditor::Editable()) {
+    if (!editor_.Editable()) {
         e->ignore();
         return;
     }
@@ -460,7 +457,16 @@ void TMemo::mousePressEvent(QMouseEvent* e)
             && sinceDoubleClick_.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
             && (at - doubleClickAt_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance();
         sinceDoubleClick_.invalidate();
-        editor_.Press(p, PointerX(at), triple ? 3 : 1, e->modifiers() & Qt::ShiftModifier);
+        const bool shift = e->modifiers() & Qt::ShiftModifier;
+        // A press on the selection may start a drag of it, as in Qt's text widgets.
+        if (!triple && !shift && editor_.HasSelection() && p >= editor_.SelectionStart()
+            && p <= editor_.SelectionEnd()) {
+            selecting_ = false;
+            mightDrag_ = true;
+            e->accept();
+            return;
+        }
+        editor_.Press(p, PointerX(at), triple ? 3 : 1, shift);
         e->accept();
         return;
     }
@@ -487,6 +493,14 @@ void TMemo::mouseDoubleClickEvent(QMouseEvent* e)
 
 void TMemo::mouseMoveEvent(QMouseEvent* e)
 {
+    if (mightDrag_ && (e->buttons() & Qt::LeftButton)) {
+        if ((e->position().toPoint() - lastMouse_).manhattanLength() >= QApplication::startDragDistance()) {
+            mightDrag_ = false;
+            StartDrag();
+        }
+        e->accept();
+        return;
+    }
     if (!selecting_ || !(e->buttons() & Qt::LeftButton)) {
         e->ignore();
         return;
@@ -513,6 +527,14 @@ void TMemo::Autoscroll(QPoint point)
 
 void TMemo::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::LeftButton && mightDrag_) {
+        // A click on the selection, not a drag: the caret goes there.
+        mightDrag_ = false;
+        const QPoint at = e->position().toPoint();
+        editor_.Press(At(PositionAt(at)), PointerX(at), 1, false);
+        e->accept();
+        return;
+    }
     if (e->button() != Qt::LeftButton || !selecting_) {
         e->ignore();
         return;
@@ -569,94 +591,6 @@ void TMemo::focusOutEvent(QFocusEvent* e)
     blink_.stop();
     caretShown_ = false;
     update();
-}
-
-// ---- Menu and drops -------------------------------------------------------------------------
-
-void TMemo::AddMenuActions(const QList<QAction*>& actions)
-{
-    for (QAction* action : actions)
-        menuActions_.append(action);
-}
-
-QMenu* TMemo::CreateContextMenu()
-{
-    auto* menu = new QMenu(this);
-    const auto add = [&](const QString& text, QKeySequence::StandardKey key, bool enabled, auto slot) {
-        const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
-        QAction* action = menu->addAction(shortcut.isEmpty() ? text : text + u'\t' + shortcut);
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, slot);
-    };
-    const bool editable = TTextEditor::Editable();
-    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
-    add(tr("&Undo"), QKeySequence::Undo, editable && CanUndo(), [this] { Undo(); });
-    menu->addSeparator();
-    add(tr("Cu&t"), QKeySequence::Cut, editable && HasSelection(), [this] { Cut(); });
-    add(tr("&Copy"), QKeySequence::Copy, HasSelection(), [this] { Copy(); });
-    add(tr("&Paste"), QKeySequence::Paste, editable && clipboard && clipboard->hasText(),
-        [this] { Paste(); });
-    add(tr("Delete"), QKeySequence::UnknownKey, editable && HasSelection(), [this] { DeleteSelection(); });
-    menu->addSeparator();
-    add(tr("Select All"), QKeySequence::SelectAll, TextLength() > 0, [this] { SelectAll(); });
-    bool separated = false;
-    for (const QPointer<QAction>& action : menuActions_) {
-        if (!action)
-            continue;
-        if (!separated)
-            menu->addSeparator();
-        separated = true;
-        menu->addAction(action);
-    }
-    return menu;
-}
-
-void TMemo::contextMenuEvent(QContextMenuEvent* e)
-{
-    QMenu* menu = CreateContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(e->globalPos());
-    e->accept();
-}
-
-void TMemo::dragEnterEvent(QDragEnterEvent* e)
-{
-    if (e->mimeData()->hasText() && TTextEditor::Editable())
-        e->acceptProposedAction();
-    else
-        e->ignore();
-}
-
-void TMemo::dragMoveEvent(QDragMoveEvent* e)
-{
-    if (!e->mimeData()->hasText() || !TTextEditor::Editable()) {
-        e->ignore();
-        return;
-    }
-    dropPosition_ = PositionAt(e->position().toPoint());
-    EnsureVisible(dropPosition_, dropPosition_);
-    update();
-    e->acceptProposedAction();
-}
-
-void TMemo::dragLeaveEvent(QDragLeaveEvent* e)
-{
-    dropPosition_ = -1;
-    update();
-    e->accept();
-}
-
-void TMemo::dropEvent(QDropEvent* e)
-{
-    dropPosition_ = -1;
-    if (!e->mimeData()->hasText() || !TTextEditor::Editable()) {
-        e->ignore();
-        update();
-        return;
-    }
-    editor_.MoveCaret(At(PositionAt(e->position().toPoint())), false);
-    editor_.InsertText(e->mimeData()->text());
-    e->acceptProposedAction();
 }
 
 } // namespace twolink

@@ -238,14 +238,13 @@ void Announce(TMemo* memo, const TTextEditor& editor, const TEditorChange& chang
 
 } // namespace
 
-void InstallMemoAccessibility(TMemo& memo, TTextEditor& editor)
+void InstallMemoAccessibility(TMemo& memo, const TTextEditor& editor)
 {
     static const bool installed = [] {
         QAccessible::installFactory(&MemoFactory);
         return true;
     }();
     Q_UNUSED(installed);
-    editor.SetDetailed(&QAccessible::isActive);
     QObject::connect(&editor, &TTextEditor::changed, &memo,
         [&memo, &editor](const TEditorChange& change) { Announce(&memo, editor, change); });
 }

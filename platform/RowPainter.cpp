@@ -1,5 +1,7 @@
 #include "platform/RowPainter.h"
 
+#include "platform/RowText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -22,13 +24,6 @@ char16_t Shown(char16_t u)
     if (u == 0x7F)
         return 0x2421;
     return u;
-}
-
-QString PieceOf(const TLineStore::TLineText& text, std::uint32_t from, std::uint32_t to)
-{
-    if (text.narrow)
-        return QString::fromLatin1(reinterpret_cast<const char*>(text.narrow + from), qsizetype(to - from));
-    return QString(reinterpret_cast<const QChar*>(text.wide + from), qsizetype(to - from));
 }
 
 // Tab stops as QPlainTextEdit places them by default.
@@ -157,6 +152,25 @@ void TRowPainter::Boundaries(std::u16string_view line, std::vector<std::uint8_t>
     }
 }
 
+bool TRowPainter::Wrap(std::u16string_view line, std::int32_t width, std::vector<std::uint32_t>& breaks)
+{
+    QString text(reinterpret_cast<const QChar*>(line.data()), qsizetype(line.size()));
+    MakeShown(text);
+    QTextLayout layout(text, widget_->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(kTabStop);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
+        row.setLineWidth(width / 64.0);
+        if (row.textStart() > 0)
+            breaks.push_back(std::uint32_t(row.textStart()));
+    }
+    layout.endLayout();
+    return true;
+}
+
 // ---- Rows -----------------------------------------------------------------------------------
 
 int TRowPainter::RowHeight() const
@@ -171,7 +185,13 @@ int TRowPainter::RowHeight() const
 
 QString TRowPainter::RowText(const TRowSpan& span) const
 {
-    QString text = PieceOf(rows_->Store().Line(span.line.value), span.start, span.end);
+    QString text = RowTextOf(*rows_, span);
+    MakeShown(text);
+    return text;
+}
+
+void TRowPainter::MakeShown(QString& text)
+{
     QChar* c = text.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = c[i].unicode();
@@ -186,18 +206,15 @@ QString TRowPainter::RowText(const TRowSpan& span) const
             c[i] = QChar::ReplacementCharacter;
         }
     }
-    return text;
 }
 
 // A row takes its direction from its whole line, as a paragraph does; Latin-1 is all
 // left-to-right, so the program's own lines are never looked at.
 bool TRowPainter::RightToLeft(const TRowSpan& span) const
 {
-    const TLineStore::TLineText line = rows_->Store().Line(span.line.value);
-    if (line.narrow)
+    if (rows_->Latin1(span.line))
         return false;
-    return QStringView(
-        reinterpret_cast<const QChar*>(line.wide), qsizetype(std::min<std::uint32_t>(line.length, 4096)))
+    return TextOf(*rows_, span.lineStart, std::min(span.lineStart + 4096, rows_->LineEnd(span.line)))
         .isRightToLeft();
 }
 
@@ -270,21 +287,36 @@ const QImage& TRowPainter::RowImage(const QTextLayout& layout, bool rtl) const
 
 // ---- Geometry -------------------------------------------------------------------------------
 
+qreal TRowPainter::InRoom(qreal x) const
+{
+    return std::min(x, Room());
+}
+
 qreal TRowPainter::XOf(TPosition p) const
 {
     const TRowSpan span = rows_->Span(rows_->RowOf(p));
-    return RowLayout(span).lineAt(0).cursorToX(int(p - span.Start()));
+    return InRoom(RowLayout(span).lineAt(0).cursorToX(int(p - span.Start())));
 }
 
 TPosition TRowPainter::AtX(TRowNumber row, qreal x) const
 {
     const TRowSpan span = rows_->Span(row);
-    TPosition at = span.Start()
-        + std::clamp<std::int64_t>(RowLayout(span).lineAt(0).xToCursor(x), 0, span.end - span.start);
-    // The end of a wrapped row is the start of the next one; stop before it, as a text layout does.
-    if (!span.lastOfLine && at == span.End() && span.end > span.start)
-        at = at - 1;
-    return at;
+    const QTextLayout& layout = RowLayout(span);
+    const QTextLine line = layout.lineAt(0);
+    const auto length = int(span.end - span.start);
+    int at = std::clamp(line.xToCursor(x), 0, length);
+    // The end of a wrapped row is the start of the next one: beyond the row's letters (its
+    // trailing white space included), stop a whole letter before it, as a text layout does; over
+    // the last letter's right half, stay.
+    const QString text = layout.text();
+    int shown = length;
+    while (shown > 0 && text[shown - 1].isSpace())
+        --shown;
+    const qreal edge = line.cursorToX(shown);
+    const bool beyond = RightToLeft(span) ? x <= edge : x >= edge;
+    if (!span.lastOfLine && at == length && length > 0 && beyond)
+        at = layout.previousCursorPosition(at);
+    return span.Start() + at;
 }
 
 QRectF TRowPainter::CharacterCell(TPosition p) const
@@ -302,10 +334,10 @@ qreal TRowPainter::CaretX(TPosition caret, const QString& preedit, int preeditCu
     const TRowSpan span = rows_->Span(rows_->RowOf(caret));
     const int offset = int(caret - span.Start());
     if (preedit.isEmpty())
-        return RowLayout(span).lineAt(0).cursorToX(offset);
+        return InRoom(RowLayout(span).lineAt(0).cursorToX(offset));
     QTextLayout layout(RowText(span));
     LayOut(layout, RightToLeft(span), preedit, offset);
-    return layout.lineAt(0).cursorToX(offset + preeditCursor);
+    return InRoom(layout.lineAt(0).cursorToX(offset + preeditCursor));
 }
 
 // ---- Painting -------------------------------------------------------------------------------
@@ -364,9 +396,11 @@ void TRowPainter::Paint(QPainter& painter, const TRowPaint& paint) const
             painter.fillRect(QRectF(origin.x() + (rtl ? line.cursorToX(0) : line.naturalTextWidth()),
                                  origin.y(), QFontMetricsF(widget_->font()).horizontalAdvance(u' '), height),
                 colours.highlight());
-        if (caretHere && paint.caretShown)
-            layout.drawCursor(
-                &painter, origin, int(paint.caret - rowStart) + (preedit ? paint.preeditCursor : 0), 1);
+        if (caretHere && paint.caretShown) {
+            const int at = int(paint.caret - rowStart) + (preedit ? paint.preeditCursor : 0);
+            const qreal x = line.cursorToX(at);
+            layout.drawCursor(&painter, origin - QPointF(x - InRoom(x), 0), at, 1);
+        }
         if (paint.drop >= rowStart && paint.drop <= rowEnd && rows_->RowOf(paint.drop) == row)
             layout.drawCursor(&painter, origin, int(paint.drop - rowStart), 1);
     }

@@ -1,12 +1,12 @@
 #include "platform/TextEditor.h"
 
-#include "platform/Wait.h"
+#include "platform/Clipboard.h"
+#include "platform/RowText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
@@ -15,10 +15,6 @@
 namespace twolink {
 
 namespace {
-
-// Words are looked for this far either side of the caret, so that a move in a line of ten
-// million characters stays cheap.
-constexpr std::int64_t kReach = 4096;
 
 std::u16string_view View(const QString& text)
 {
@@ -47,99 +43,6 @@ QString Normalized(const QString& text)
     }
     return out;
 }
-
-// The punctuation a word ends at, as Qt's text engine counts it for word moves and selection.
-bool WordSeparator(QChar c)
-{
-    return QStringView(u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(c);
-}
-
-// The primary selection is offered without copying: a selection of ten million lines would
-// otherwise be copied at every change of it.
-class TSelectionData final : public QMimeData
-{
-public:
-    TSelectionData(const TTextEditor* editor, TPosition from, TPosition to)
-        : editor_(editor)
-        , from_(from)
-        , to_(to)
-    {
-    }
-    QStringList formats() const override { return { QStringLiteral("text/plain") }; }
-    bool hasFormat(const QString& type) const override { return type == u"text/plain"; }
-
-protected:
-    QVariant retrieveData(const QString& type, QMetaType) const override
-    {
-        if (type != u"text/plain" || !editor_)
-            return {};
-        return editor_->Range(from_, to_);
-    }
-
-private:
-    QPointer<const TTextEditor> editor_;
-    TPosition from_;
-    TPosition to_;
-};
-
-// A copy offered to the clipboard from the store, so that copying a long log holds no second
-// text; the editor gives it its own text before any change to what it copied, and when it goes.
-class TCopyData final : public QMimeData
-{
-public:
-    TCopyData(const TTextEditor* editor, TPosition from, TPosition to)
-        : editor_(editor)
-        , from_(from)
-        , to_(to)
-    {
-    }
-    QStringList formats() const override { return { QStringLiteral("text/plain") }; }
-    bool hasFormat(const QString& type) const override { return type == u"text/plain"; }
-    // Whether a change of editor's units from `from` on changes the copy.
-    bool Covers(const TTextEditor* editor, TPosition from) const { return editor_ == editor && from < to_; }
-    bool Of(const TTextEditor* editor) const { return editor_ == editor; }
-    void Keep()
-    {
-        if (editor_)
-            text_ = editor_->Range(from_, to_);
-        editor_ = nullptr;
-    }
-
-protected:
-    QVariant retrieveData(const QString& type, QMetaType wanted) const override
-    {
-        if (type != u"text/plain")
-            return {};
-        if (!editor_)
-            return text_;
-        if (wanted.id() != QMetaType::QByteArray)
-            return editor_->Range(from_, to_);
-        // A client reading bytes gets UTF-8 made a block at a time, never the whole text as UTF-16.
-        QByteArray bytes;
-        bytes.reserve(qsizetype(to_ - from_));
-        for (TPosition at = from_; at < to_;) {
-            TPosition end = std::min(to_, at + (std::int64_t(1) << 20));
-            QString piece = editor_->Range(at, end);
-            // A surrogate pair stays whole.
-            if (end < to_ && piece.back().isHighSurrogate()) {
-                piece += editor_->Range(end, end + 1);
-                end = end + 1;
-            }
-            bytes += piece.toUtf8();
-            at = end;
-        }
-        return bytes;
-    }
-
-private:
-    const TTextEditor* editor_;
-    TPosition from_;
-    TPosition to_;
-    QString text_;
-};
-
-// The copy the clipboard holds, while it holds one of a panel's: there is one clipboard.
-QPointer<TCopyData> clipboardCopy;
 
 struct TMoveKey
 {
@@ -188,32 +91,20 @@ bool Types(const QKeyEvent* e)
 
 } // namespace
 
-TTextEditor::TTextEditor(TRowModel& rows, const TCaretGeometry& geometry)
+TTextEditor::TTextEditor(TRowModel& rows, const TCaretGeometry& geometry, TPanelClipboard& clipboard,
+    std::function<bool()> editable)
     : rows_(&rows)
     , geometry_(&geometry)
+    , clipboard_(&clipboard)
+    , editable_(std::move(editable))
 {
 }
 
-TTextEditor::~TTextEditor()
-{
-    if (clipboardCopy && clipboardCopy->Of(this))
-        clipboardCopy->Keep();
-}
-
-bool TTextEditor::Editable()
-{
-    // Held input reaches the panel only once the command is over; what arrives meanwhile without
-    // an event to hold (a drop, a screen reader's edit) must not change what the command reads.
-    return !CommandRunning();
-}
+TTextEditor::~TTextEditor() = default;
 
 QString TTextEditor::Range(TPosition from, TPosition to) const
 {
-    from = rows_->Clamped(from);
-    to = std::clamp(to, from, rows_->End());
-    QString text(qsizetype(to - from), Qt::Uninitialized);
-    rows_->Store().Copy(from.value, to.value, reinterpret_cast<char16_t*>(text.data()));
-    return text;
+    return TextOf(*rows_, from, to);
 }
 
 // ---- Changes --------------------------------------------------------------------------------
@@ -233,13 +124,21 @@ void TTextEditor::Edit(
     change.insertedLength = text.size();
     change.hadSelection = HasSelection();
     change.user = user;
-    change.detailed = detailed_ && detailed_() && change.removedLength <= TEditorChange::kDetailLimit
+    change.detailed = change.removedLength <= TEditorChange::kDetailLimit
         && change.insertedLength <= TEditorChange::kDetailLimit;
     Changing(from);
     const bool recorded = kind != TKind::Program;
     std::u16string removed;
     if (recorded || change.detailed)
         removed = rows_->Store().Text(from.value, to.value);
+    const std::int64_t shift = change.insertedLength - change.removedLength;
+    // As a text cursor follows an edit: what was removed goes, what was inserted at it moves on.
+    const auto moved = [&](TPosition p) {
+        return p < from ? p : p <= to ? from + change.insertedLength : p + shift;
+    };
+    // The column Up and Down keep is where the caret stood before a program's edit moved it.
+    if (!user && caret < TPosition() && goalX_ < 0 && moved(caret_) != caret_)
+        goalX_ = geometry_->XOf(caret_);
     if (from == TPosition() && to == rows_->End() && to > from) {
         // All of it: no need to read what goes.
         rows_->Clear();
@@ -248,15 +147,17 @@ void TTextEditor::Edit(
         rows_->Replace(from, to, View(text));
     }
 
-    const std::int64_t shift = change.insertedLength - change.removedLength;
-    const auto moved = [&](TPosition p) { return p >= to ? p + shift : std::min(p, from); };
-    if (user) {
-        caret_ = anchor_ = caret >= TPosition() ? caret : from + change.insertedLength;
+    if (user || caret >= TPosition()) {
+        // After what was typed, even where it joins the letter that follows.
+        caret_ = anchor_ = Snapped(caret >= TPosition() ? caret : from + change.insertedLength, true);
         goalX_ = -1;
     } else {
-        caret_ = moved(caret_);
-        anchor_ = moved(anchor_);
+        caret_ = Snapped(moved(caret_));
+        anchor_ = Snapped(moved(anchor_));
     }
+    pressed_ = { moved(pressed_.first), moved(pressed_.second) };
+    if (pressed_.first >= pressed_.second)
+        unit_ = TUnit::Letter;
     if (change.detailed) {
         change.removed = FromUnits(removed);
         change.inserted = text;
@@ -294,8 +195,8 @@ void TTextEditor::ProgramReplace(TPosition from, TPosition to, const QString& te
 void TTextEditor::SetText(const QString& text)
 {
     undo_ = {};
-    caret_ = anchor_ = TPosition();
-    Edit(TPosition(), rows_->End(), text, TKind::Program, false);
+    unit_ = TUnit::Letter;
+    Edit(TPosition(), rows_->End(), text, TKind::Program, false, TPosition());
 }
 
 void TTextEditor::SetLines(TLineStore&& lines)
@@ -310,6 +211,8 @@ void TTextEditor::SetLines(TLineStore&& lines)
     undo_ = {};
     caret_ = anchor_ = rows_->End();
     goalX_ = -1;
+    unit_ = TUnit::Letter;
+    pressed_ = {};
     emit changed(change);
 }
 
@@ -325,8 +228,23 @@ void TTextEditor::DeleteSelection()
         InsertText({});
 }
 
+void TTextEditor::MoveText(TPosition from, TPosition to, TPosition at)
+{
+    if (!Editable() || (at >= from && at <= to))
+        return;
+    // One edit of the stretch the move spans, so that one undo puts the text back.
+    const QString moved = Range(from, to);
+    if (at < from)
+        Edit(at, to, moved + Range(at, from), TKind::User, true, at + moved.size());
+    else
+        Edit(from, at, Range(to, at) + moved, TKind::User, true, at);
+}
+
 void TTextEditor::Delete(TPosition from, TPosition to)
 {
+    // Nothing to delete still ends the column Up and Down keep, as in Qt's text fields.
+    if (from == to)
+        goalX_ = -1;
     Edit(from, to, {}, TKind::Deleting, true);
 }
 
@@ -346,16 +264,13 @@ void TTextEditor::Undo()
 
 void TTextEditor::Copy() const
 {
-    if (!HasSelection())
-        return;
-    clipboardCopy = new TCopyData(this, SelectionStart(), SelectionEnd());
-    QGuiApplication::clipboard()->setMimeData(clipboardCopy);
+    if (HasSelection())
+        clipboard_->Offer(QClipboard::Clipboard, SelectionStart(), SelectionEnd());
 }
 
 void TTextEditor::Changing(TPosition from) const
 {
-    if (clipboardCopy && clipboardCopy->Covers(this, from))
-        clipboardCopy->Keep();
+    clipboard_->Changing(from);
 }
 
 void TTextEditor::Cut()
@@ -388,10 +303,8 @@ void TTextEditor::MiddleClickPaste(TPosition p)
 
 void TTextEditor::OfferSelection() const
 {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (HasSelection() && clipboard->supportsSelection())
-        clipboard->setMimeData(
-            new TSelectionData(this, SelectionStart(), SelectionEnd()), QClipboard::Selection);
+    if (HasSelection())
+        clipboard_->Offer(QClipboard::Selection, SelectionStart(), SelectionEnd());
 }
 
 // ---- Caret and selection --------------------------------------------------------------------
@@ -401,7 +314,7 @@ void TTextEditor::MoveCaret(TPosition p, bool keepAnchor, bool keepGoal)
     TEditorChange change;
     change.hadSelection = HasSelection();
     change.user = true;
-    caret_ = rows_->Clamped(p);
+    caret_ = Snapped(p);
     if (!keepAnchor)
         anchor_ = caret_;
     if (!keepGoal)
@@ -411,7 +324,7 @@ void TTextEditor::MoveCaret(TPosition p, bool keepAnchor, bool keepGoal)
 
 void TTextEditor::Select(TPosition anchor, TPosition caret)
 {
-    anchor_ = rows_->Clamped(anchor);
+    anchor_ = Snapped(anchor);
     MoveCaret(caret, true);
 }
 
@@ -420,124 +333,6 @@ void TTextEditor::SelectAll()
     anchor_ = TPosition();
     MoveCaret(rows_->End(), true);
     OfferSelection();
-}
-
-std::pair<TPosition, QString> TTextEditor::Window(TPosition p) const
-{
-    const TLineNumber line = rows_->LineAt(p);
-    const TPosition from = std::max(rows_->LineStart(line), p - kReach);
-    const TPosition to = std::min(rows_->LineEnd(line), p + kReach);
-    return { from, Range(from, to) };
-}
-
-bool TTextEditor::RightToLeft(TPosition p) const
-{
-    const TLineNumber line = rows_->LineAt(p);
-    const TPosition start = rows_->LineStart(line);
-    return Range(start, std::min(rows_->LineEnd(line), start + kReach)).isRightToLeft();
-}
-
-TPosition TTextEditor::NextLetter(TPosition p) const
-{
-    if (p >= rows_->End())
-        return rows_->End();
-    const auto [from, text] = Window(p);
-    const auto at = qsizetype(p - from);
-    if (at >= text.size())
-        return p + 1; // the line break
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(at);
-    const qsizetype next = finder.toNextBoundary();
-    return from + (next < 0 ? text.size() : next);
-}
-
-TPosition TTextEditor::PreviousLetter(TPosition p) const
-{
-    if (p <= TPosition())
-        return TPosition();
-    const auto [from, text] = Window(p);
-    const auto at = qsizetype(p - from);
-    if (at == 0)
-        return p - 1;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    finder.setPosition(at);
-    const qsizetype previous = finder.toPreviousBoundary();
-    return from + std::max<qsizetype>(0, previous);
-}
-
-// Backspace takes back one code point, a mark without its letter, as QTextCursor does.
-TPosition TTextEditor::PreviousCodePoint(TPosition p) const
-{
-    if (p <= TPosition())
-        return TPosition();
-    const QString pair = Range(p - 2, p);
-    if (pair.size() == 2 && pair[1].isLowSurrogate() && pair[0].isHighSurrogate())
-        return p - 2;
-    return p - 1;
-}
-
-TPosition TTextEditor::NextWordStart(TPosition p) const
-{
-    if (p >= rows_->End())
-        return rows_->End();
-    const auto [from, text] = Window(p);
-    const auto at = int(p - from);
-    if (at >= text.size())
-        return p + 1;
-    QTextLayout layout(text);
-    return from + layout.nextCursorPosition(at, QTextLayout::SkipWords);
-}
-
-TPosition TTextEditor::PreviousWordStart(TPosition p) const
-{
-    if (p <= TPosition())
-        return TPosition();
-    const auto [from, text] = Window(p);
-    const auto at = int(p - from);
-    if (at == 0)
-        return p - 1;
-    QTextLayout layout(text);
-    return from + layout.previousCursorPosition(at, QTextLayout::SkipWords);
-}
-
-// Where QTextCursor's StartOfWord goes from p: back to the start of the word p is in or ends, or
-// of the word before the space p is in; nothing at a line's start or after its last word, where
-// QTextCursor refuses the move.
-std::optional<TPosition> TTextEditor::StartOfWord(TPosition p) const
-{
-    const auto [from, text] = Window(p);
-    const auto length = int(text.size());
-    const auto at = int(p - from);
-    if (at == 0 || (at == length && (text[at - 1].isSpace() || WordSeparator(text[at - 1]))))
-        return std::nullopt;
-    QTextLayout layout(text);
-    return from + layout.previousCursorPosition(at < length ? at + 1 : at, QTextLayout::SkipWords);
-}
-
-// Where QTextCursor's EndOfWord goes from p: past a run of punctuation, or of word characters.
-TPosition TTextEditor::EndOfWord(TPosition p) const
-{
-    const auto [from, text] = Window(p);
-    const auto length = int(text.size());
-    int end = int(p - from);
-    if (end < length && WordSeparator(text[end])) {
-        while (end < length && WordSeparator(text[end]))
-            ++end;
-    } else {
-        while (end < length && !text[end].isSpace() && !WordSeparator(text[end]))
-            ++end;
-    }
-    return from + end;
-}
-
-// The word a double-click selects, as QTextCursor's WordUnderCursor finds it: at the end of a word,
-// or in the space after one, that word.
-std::pair<TPosition, TPosition> TTextEditor::WordAt(TPosition p) const
-{
-    if (rows_->LineStart(rows_->LineAt(p)) == rows_->LineEnd(rows_->LineAt(p)))
-        return { p, p };
-    const TPosition start = StartOfWord(p).value_or(p);
-    return { start, EndOfWord(start) };
 }
 
 TPosition TTextEditor::VerticalTarget(std::int64_t rows) const
@@ -619,7 +414,9 @@ void TTextEditor::Move(TMove move, bool keepAnchor)
         || move == TMove::PreviousPage;
     const bool character = move == TMove::Left || move == TMove::Right;
     TPosition p = Target(move);
-    if (vertical && p == caret_) {
+    const TRowNumber here = rows_->RowOf(caret_);
+    const bool up = move == TMove::PreviousRow || move == TMove::PreviousPage;
+    if (vertical && (up ? here.value == 0 : here.value == rows_->RowCount() - 1)) {
         // Up on the first row, Down on the last: nothing moves, the selection stays; with Shift
         // the selection reaches to the text's start or end, as in QWidgetTextControl.
         if (!keepAnchor || (move != TMove::NextRow && move != TMove::PreviousRow))
@@ -719,7 +516,8 @@ void TTextEditor::Press(TPosition p, qreal x, int clicks, bool extend)
         MoveCaret(pressed_.second, true);
     } else if (clicks == 2) {
         pressed_ = WordAt(p);
-        unit_ = TUnit::Word;
+        // A double-click that selected nothing leaves a shift-click extending by letters.
+        unit_ = pressed_.first < pressed_.second ? TUnit::Word : TUnit::Letter;
         anchor_ = pressed_.first;
         MoveCaret(pressed_.second, true);
     } else if (extend && unit_ != TUnit::Letter) {

@@ -1,5 +1,6 @@
 #include "textstore/RowModel.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace twolink {
@@ -91,6 +92,15 @@ TRowSpan TRowModel::Span(TRowNumber row) const
     return span;
 }
 
+void TRowModel::CopyRow(const TRowSpan& span, char16_t* out) const
+{
+    const TLineStore::TLineText text = store_.Line(span.line.value);
+    if (text.narrow)
+        std::copy(text.narrow + span.start, text.narrow + span.end, out);
+    else
+        std::copy(text.wide + span.start, text.wide + span.end, out);
+}
+
 // Fills rows a piece at a time, a piece being the text between two break opportunities: its
 // white space hangs past the edge; a piece that does not fit starts a row; one too wide for a
 // row of its own is broken between letters. Only lines that may not fit are measured, and a
@@ -120,6 +130,11 @@ std::vector<std::uint32_t> TRowModel::BreaksOf(const TLineStore::TLineText& text
     std::u16string units(text.length, u'\0');
     for (std::uint32_t i = 0; i < text.length; ++i)
         units[i] = text[i];
+    // A line short enough to lay out whole is wrapped as the font's layout wraps it: shaped
+    // across letters, right-to-left runs in their order.
+    constexpr std::uint32_t kLaidOutWhole = 4096;
+    if (text.length <= kLaidOutWhole && metrics_->Wrap(units, std::int32_t(width), breaks))
+        return breaks;
     std::vector<std::uint8_t> flags;
     metrics_->Boundaries(units, flags);
     const std::int64_t tab = std::max(1, metrics_->TabStop());

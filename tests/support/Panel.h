@@ -5,6 +5,7 @@
 #include "platform/Memo.h"
 
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace twolink::testing {
@@ -18,9 +19,34 @@ inline QStringList PanelLines(const TMemo& memo)
     return lines;
 }
 
+// The point of the caret at p, for a click there; the caret and the anchor are left as they were.
+inline QPoint CaretPoint(TMemo& memo, qint64 p)
+{
+    const qint64 caret = memo.CaretPosition();
+    const qint64 anchor = memo.AnchorPosition();
+    memo.SetCaretPosition(p);
+    const QPoint at = memo.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    memo.Select(anchor, caret);
+    return at;
+}
+
+// Whether p lies between two letters (grapheme clusters) of its line, as Qt finds them in the
+// stretch of `reach` units either side.
+inline bool OnLetterBoundary(const TMemo& memo, qint64 p, qint64 reach = 64)
+{
+    const qint64 from = std::max(memo.LineStartAt(p), p - reach);
+    const qint64 to = std::min(memo.LineEndAt(p), p + reach);
+    if (p == from || p == to)
+        return true;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, memo.TextRange(from, to));
+    letters.setPosition(qsizetype(p - from));
+    return letters.isAtBoundary();
+}
+
 // What is wrong with the panel's rows, or an empty string: the rows join back to the text (a row
 // ends where the next starts, or at a line break just before it), Line(i) is the text of row i,
-// each row's start maps back to the row, the caret and the anchor lie in the text, and there are
+// each row's start maps back to the row, the caret and the anchor lie in the text between two
+// letters, and there are
 // no fewer rows than counted lines. A long text is checked at its first and last `edge` rows.
 inline QString PanelInvariants(const TMemo& memo, qint64 edge = 2000)
 {
@@ -34,6 +60,9 @@ inline QString PanelInvariants(const TMemo& memo, qint64 edge = 2000)
             .arg(memo.CaretPosition())
             .arg(memo.AnchorPosition())
             .arg(size);
+    for (const qint64 p : { memo.CaretPosition(), memo.AnchorPosition() })
+        if (!OnLetterBoundary(memo, p))
+            return QStringLiteral("%1 splits a letter").arg(p);
     if (rows < 1 || memo.RowStart(0) != 0 || memo.RowEnd(rows - 1) != size)
         return QStringLiteral("the rows do not span the text");
     for (qint64 r = 0; r < rows; ++r) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clipboard.h"
 #include "platform/RowPainter.h"
 #include "platform/TextEditor.h"
 #include "textstore/RowModel.h"
@@ -10,6 +11,8 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -30,9 +33,10 @@ namespace twolink {
 // user's edits have one level of undo.
 //
 // The widget is thin, as QPlainTextEdit is: the text and its rows are a TRowModel, the caret,
-// the undo and the commands a TTextEditor, the drawing a TRowPainter; the widget turns events
-// into the editor's commands and scrolls. Screen readers hear of each edit from the editor
-// (MemoAccessible).
+// the undo and the commands a TTextEditor, the drawing a TRowPainter, what it puts on the
+// clipboard and the primary selection a TPanelClipboard; the widget turns events into the
+// editor's commands and scrolls. Screen readers hear of each edit from the editor, after the view
+// has followed it (MemoAccessible).
 class TMemo : public QFrame, private TCaretGeometry
 {
     Q_OBJECT
@@ -158,10 +162,12 @@ private:
     qreal PointerX(QPoint point) const;
     void ResetBlink();
     void Autoscroll(QPoint p);
+    void StartDrag();
 
     TRowPainter painter_ { *this, rows_ };
     TRowModel rows_ { painter_ };
-    TTextEditor editor_ { rows_, *this };
+    TPanelClipboard clipboard_ { rows_ };
+    TTextEditor editor_;
     qint64 topRow_ = 0;
     bool followEnd_ = false; // the program's append under way scrolls to the end
     bool tabChangesFocus_ = false;
@@ -175,6 +181,10 @@ private:
     QPoint doubleClickAt_;
     int wheelRemainder_ = 0;
     qint64 dropPosition_ = -1;
+    // A press on the selection: a drag of it may follow.
+    bool mightDrag_ = false;
+    // The selection dragged from this panel, while the drag lasts and the text stays as it was.
+    std::optional<std::pair<TPosition, TPosition>> dragged_;
     QList<QPointer<QAction>> menuActions_;
 };
 

@@ -67,6 +67,7 @@ public:
     std::int32_t WidestOverhang() override;
     std::int32_t TabStop() override;
     void Boundaries(std::u16string_view line, std::vector<std::uint8_t>& flags) override;
+    bool Wrap(std::u16string_view line, std::int32_t width, std::vector<std::uint32_t>& breaks) override;
 
 private:
     struct TCaches
@@ -89,11 +90,17 @@ private:
     };
 
     QString RowText(const TRowSpan& span) const;
+    // Text as drawn: control characters as their symbols, a lone surrogate as the replacement
+    // character, one for one.
+    static void MakeShown(QString& text);
     bool RightToLeft(const TRowSpan& span) const;
     void LayOut(QTextLayout& layout, bool rtl, const QString& preedit, int preeditAt) const;
     const QTextLayout& RowLayout(const TRowSpan& span) const;
     const QImage& RowImage(const QTextLayout& layout, bool rtl) const;
     qreal Room() const;
+    // The caret never goes past the room: white space typed at the end of a full row hangs out of
+    // sight, as in a wrapping text layout.
+    qreal InRoom(qreal x) const;
 
     const QWidget* widget_;
     const TRowModel* rows_;

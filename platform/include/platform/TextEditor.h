@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@ class QKeyEvent;
 class QMimeData;
 
 namespace twolink {
+
+class TPanelClipboard;
 
 // What an edit or a move of the caret changed, sent once for each: the view repaints and follows
 // the caret, the caret blink restarts, a screen reader hears of it.
@@ -20,8 +23,8 @@ struct TEditorChange
     TPosition at;
     std::int64_t removedLength = 0;
     std::int64_t insertedLength = 0;
-    // The replaced and the new text, when TTextEditor::SetDetailed asked for them and neither is
-    // longer than kDetailLimit; otherwise empty.
+    // The replaced and the new text, when neither is longer than kDetailLimit (for a screen
+    // reader); otherwise empty.
     QString removed;
     QString inserted;
     bool detailed = false;
@@ -74,7 +77,10 @@ public:
         TextEnd
     };
 
-    TTextEditor(TRowModel& rows, const TCaretGeometry& geometry);
+    // `editable` says whether the user's edits may change the text now (none given: always);
+    // copies and the primary selection go through `clipboard`.
+    TTextEditor(TRowModel& rows, const TCaretGeometry& geometry, TPanelClipboard& clipboard,
+        std::function<bool()> editable = {});
     ~TTextEditor() override;
 
     const TRowModel& Rows() const { return *rows_; }
@@ -85,10 +91,11 @@ public:
     bool HasSelection() const { return caret_ != anchor_; }
     QString Range(TPosition from, TPosition to) const;
     QString SelectedText() const { return Range(SelectionStart(), SelectionEnd()); }
-    // Whether the text may change now: not while a command of the program runs.
-    static bool Editable();
-    // Whether changed() carries the text of each edit (for a screen reader).
-    void SetDetailed(bool (*detailed)()) { detailed_ = detailed; }
+    // Whether the user's edits may change the text now.
+    bool Editable() const { return !editable_ || editable_(); }
+    // The letter (grapheme cluster) boundary at or before p (after p when `after`), in the text:
+    // where a caret may be.
+    TPosition Snapped(TPosition p, bool after = false) const;
 
     // The program's changes.
     void ProgramReplace(TPosition from, TPosition to, const QString& text);
@@ -100,6 +107,8 @@ public:
     void Replace(TPosition from, TPosition to, const QString& text);
     void InsertText(const QString& text) { Replace(SelectionStart(), SelectionEnd(), text); }
     void DeleteSelection();
+    // Moves units [from, to) to `at` (outside them), as a drag of them does; the caret after them.
+    void MoveText(TPosition from, TPosition to, TPosition at);
     bool CanUndo() const { return undo_.valid; }
     void Undo();
     void Cut();
@@ -155,7 +164,8 @@ private:
     };
 
     // The one path every change of the text takes; tells of it once.
-    // A user's edit leaves the caret after the new text, or at `caret` when one is given.
+    // A user's edit leaves the caret after the new text, or at `caret` when one is given (a
+    // program's edit too); otherwise the caret and the anchor follow the edit as a text cursor does.
     void Edit(TPosition from, TPosition to, const QString& text, TKind kind, bool user,
         TPosition caret = TPosition(-1));
     // Before a change of units from `from` on: a copy on the clipboard that it would alter takes
@@ -169,16 +179,17 @@ private:
 
     TRowModel* rows_;
     const TCaretGeometry* geometry_;
+    TPanelClipboard* clipboard_;
+    std::function<bool()> editable_;
     TPosition caret_;
     TPosition anchor_;
     mutable qreal goalX_ = -1; // the column kept by Up and Down
     TUndo undo_;
     bool undone_ = false; // the last undo step taken was an undo, so the next one redoes
     enum class TUnit { Letter, Word, Line } unit_ = TUnit::Letter; // what a drag or shift-click extends by
-    std::pair<TPosition, TPosition> pressed_; // the word or line first selected
+    std::pair<TPosition, TPosition> pressed_; // the word or line first selected, following edits
     QString preedit_;
     int preeditCursor_ = 0;
-    bool (*detailed_)() = nullptr;
 };
 
 } // namespace twolink

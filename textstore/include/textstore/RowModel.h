@@ -43,6 +43,14 @@ public:
     virtual std::int32_t TabStop() = 0;
     // The flags above for each of `line`'s units, in `flags` (resized to the line's length).
     virtual void Boundaries(std::u16string_view line, std::vector<std::uint8_t>& flags) = 0;
+    // Where rows of `line` after the first start in rows `width` wide, as the font's own text
+    // layout wraps it, in `breaks`; false where there is no such layout, and the model breaks the
+    // line itself from the widths above.
+    virtual bool Wrap(std::u16string_view line, std::int32_t width, std::vector<std::uint32_t>& breaks)
+    {
+        (void)line, (void)width, (void)breaks;
+        return false;
+    }
 };
 
 // A row as the store holds it: units [start, end) of `line`, which starts at lineStart.
@@ -92,16 +100,22 @@ public:
     TPosition RowStart(TRowNumber row) const { return Span(row).Start(); }
     TPosition RowEnd(TRowNumber row) const { return Span(row).End(); }
 
+    // The text is empty or ends with a line break: its last row is empty.
+    bool EndsWithBreak() const { return store_.LineLength(store_.LineCount() - 1) == 0; }
+    // A row's units, its line break left out, into `out` (span.end - span.start of them).
+    void CopyRow(const TRowSpan& span, char16_t* out) const;
+    // Whether the store keeps a line as Latin-1 (so it is all left-to-right).
+    bool Latin1(TLineNumber line) const { return store_.Line(line.value).narrow != nullptr; }
+
     TLineNumber LineAt(TPosition p) const { return TLineNumber(store_.LineAt(Clamped(p).value)); }
     TPosition LineStart(TLineNumber line) const { return TPosition(store_.LineStart(line.value)); }
     TPosition LineEnd(TLineNumber line) const { return LineStart(line) + store_.LineLength(line.value); }
 
+private:
+    static constexpr std::int32_t kUnknown = INT32_MIN;
     // Where rows of `text` start after the first, filling rows of the current room: at a break
     // opportunity, or at a letter inside a word too long for a row.
     std::vector<std::uint32_t> BreaksOf(const TLineStore::TLineText& text) const;
-
-private:
-    static constexpr std::int32_t kUnknown = INT32_MIN;
     void EnsureLaidOut() const;
 
     TRowMetrics* metrics_;
