@@ -18,9 +18,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
-#include <benchmark/benchmark.h>
 #include <algorithm>
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -53,8 +53,9 @@ struct TProgram
 };
 
 // In the order of the counters' names.
-constexpr std::array<TProgram, 4> kPrograms { { { "twolink", TWOLINK_PROGRAM }, { "label", TWOLINK_STARTUP_LABEL },
-    { "stock", TWOLINK_STARTUP_STOCK }, { "bare", TWOLINK_STARTUP_BARE } } };
+constexpr std::array<TProgram, 4> kPrograms { { { "twolink", TWOLINK_PROGRAM },
+    { "label", TWOLINK_STARTUP_LABEL }, { "stock", TWOLINK_STARTUP_STOCK },
+    { "bare", TWOLINK_STARTUP_BARE } } };
 
 // This process's environment with `set` in place of any variable of the same names.
 std::vector<std::string> Environment(const std::vector<std::string>& set)
@@ -239,7 +240,8 @@ void Rounds(benchmark::State& state, const std::vector<std::string>& platform)
                 const std::size_t k = (std::size_t(i) + j) % kPrograms.size();
                 const std::optional<double> ns = StartToFirstFrame(kPrograms[k].path, platform);
                 if (!ns) {
-                    state.SkipWithError((std::string(kPrograms[k].name) + " reported no first frame").c_str());
+                    state.SkipWithError(
+                        (std::string(kPrograms[k].name) + " reported no first frame").c_str());
                     return;
                 }
                 times[k].push_back(*ns);
@@ -309,7 +311,10 @@ void WarmProcess(benchmark::State& state, bool form)
 
 int main(int argc, char** argv)
 {
-    benchmark::RegisterBenchmark("startup/x", UnderX)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/x", UnderX)
+        ->Iterations(1)
+        ->Repetitions(1)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("startup/offscreen", Offscreen)
         ->Iterations(1)
         ->Repetitions(1)

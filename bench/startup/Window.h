@@ -19,8 +19,7 @@ inline QFont WindowFace()
     return font;
 }
 
-template<class Window>
-int ShowWindow(int argc, char** argv)
+template <class Window> int ShowWindow(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ReportFirstFrameWhenAsked();

@@ -58,13 +58,13 @@ public:
         auto* label = new QLabel(QStringLiteral("R2=>Rotation @2 => move R1 => Rotation @1"), this);
         label->move(72, 408);
         label->adjustSize();
-        const std::pair<const char*, QRect> buttons[] = { { "Clear", { 8, 400, 49, 25 } },
-            { "Button2", { 328, 408, 97, 17 } }, { "Button3", { 440, 408, 89, 17 } },
-            { "Button4", { 536, 408, 97, 17 } } };
+        const std::pair<const char*, QRect> buttons[]
+            = { { "Clear", { 8, 400, 49, 25 } }, { "Button2", { 328, 408, 97, 17 } },
+                  { "Button3", { 440, 408, 89, 17 } }, { "Button4", { 536, 408, 97, 17 } } };
         for (const auto& [caption, geometry] : buttons)
             (new QPushButton(QString::fromLatin1(caption), this))->setGeometry(geometry);
-        for (const QRect& geometry : { QRect(432, 0, 121, 393), QRect(560, 0, 121, 393), QRect(688, 0, 113, 393),
-                 QRect(808, 0, 113, 393) })
+        for (const QRect& geometry : { QRect(432, 0, 121, 393), QRect(560, 0, 121, 393),
+                 QRect(688, 0, 113, 393), QRect(808, 0, 113, 393) })
             (new QPlainTextEdit(this))->setGeometry(geometry);
     }
 };
