@@ -44,7 +44,7 @@ using namespace twolink::bench;
 namespace {
 
 // Starts by turns of each kind, under each platform.
-constexpr int kRounds = 31;
+constexpr int kRounds = 51;
 
 struct TProgram
 {

@@ -38,9 +38,8 @@ protected:
     }
 };
 
-// The window icon from the pixels the build stored in the resources (ui/IconPixels.cpp). The
-// window system is handed the icon when the window is created, before its first frame: a theme
-// lookup or a decode there would delay the frame, a copy of the pixels does not.
+// The window icon from the pixels the build stored in the resources (ui/IconPixels.cpp): no theme
+// lookup and no decoding, only a copy of the pixels.
 QIcon StoredIcon()
 {
     const QResource resource(QStringLiteral(":/icons/%1.rgba").arg(ApplicationId()));
@@ -58,6 +57,39 @@ QIcon StoredIcon()
         4 * qsizetype(width), QImage::Format_RGBA8888);
     return QIcon(QPixmap::fromImage(image));
 }
+
+// Gives the window its icon once its first frame is out. A window manager reads the icon of a
+// window it maps while it maps it, so an icon set before that delays the first frame.
+class TIconAfterFirstFrame final : public QObject
+{
+public:
+    explicit TIconAfterFirstFrame(QWidget& window)
+        : QObject(&window)
+        , window_(window)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::Paint) {
+            window_.removeEventFilter(this);
+            // Posted from the paint, so it runs once the frame has been flushed.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    window_.setWindowIcon(StoredIcon());
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
 
 void Describe(QWidget* control, const QString& name, const QString& description)
 {
@@ -87,7 +119,7 @@ QString ApplicationId()
 
 void DescribeControls(TForm1& form)
 {
-    form.setWindowIcon(StoredIcon());
+    new TIconAfterFirstFrame(form);
     form.setAccessibleDescription(QCoreApplication::translate(
         "Descriptions", "A two-link arm: press in the drawing area to move its tip to a point."));
 

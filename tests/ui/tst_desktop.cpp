@@ -191,6 +191,11 @@ void TestDesktop::windowIconIsTheProgramsOwn()
         QVERIFY(QIcon::fromTheme(ApplicationId()).isNull());
     }
     TForm1 form;
+    // Nothing for the window system to read while it maps the window: the icon comes once the
+    // first frame is out.
+    QVERIFY(form.windowIcon().isNull());
+    form.show();
+    QTRY_VERIFY(!form.windowIcon().isNull());
     const QImage icon = form.windowIcon().pixmap(QSize(128, 128)).toImage();
     const QImage installed(QStringLiteral(TWOLINK_ICON_PNG));
     QVERIFY(!installed.isNull());
