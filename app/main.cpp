@@ -1,4 +1,5 @@
 #include "Display.h"
+#include "FirstFrame.h"
 #include "cli/CommandLine.h"
 #include "i18n/Translation.h"
 #include "platform/Wait.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("twolink"));
     twolink::InstallTranslations();
     QGuiApplication::setDesktopFileName(twolink::ApplicationId());
+    twolink::ReportFirstFrameWhenAsked();
     twolink::TForm1 form;
     twolink::Form1 = &form;
     form.show();

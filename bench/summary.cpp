@@ -39,7 +39,7 @@ double Nanoseconds(double value, const QString& unit)
     return value;
 }
 
-// "startup/first/TForm1/iterations:5/manual_time" and the like become "startup/first/TForm1".
+// "startup/warm/TForm1/manual_time" and the like become "startup/warm/TForm1".
 QString BaseName(QString name)
 {
     static const QRegularExpression suffix(
@@ -262,23 +262,32 @@ void Figures()
     Emit({ QStringLiteral("angle text, one angle"), QStringLiteral("AngleText"),
         QStringLiteral("snprintf %.15Lg"), time("angle_text/AngleText"), time("angle_text/snprintf_Lg"), ns,
         TGoal::AtMost, 3 });
-    // Medians of 200 starts of each kind, started by turns.
-    const QString rounds = QStringLiteral("startup/process_rounds/200");
-    Emit({ QStringLiteral("process start to first frame, 200 interleaved starts each"), QStringLiteral("TForm1"),
-        QStringLiteral("bare QWidget process"), Counter(rounds, QStringLiteral("form_ms")),
-        Counter(rounds, QStringLiteral("bare_ms")), QStringLiteral("ms"), TGoal::AtMost, 1.1 });
-    // The same texts, frames and picture from Qt's own widgets: what Qt asks of such a window.
-    Emit({ QStringLiteral("process start to first frame, the same window from Qt's own widgets"),
-        QStringLiteral("QLabel, QPushButton, QPlainTextEdit"), QStringLiteral("bare QWidget process"),
-        Counter(rounds, QStringLiteral("qt_ms")), Counter(rounds, QStringLiteral("bare_ms")), QStringLiteral("ms") });
-    Emit({ QStringLiteral("process start to first frame, against the same window from Qt's own widgets"),
-        QStringLiteral("TForm1"), QStringLiteral("Qt's own widgets"), Counter(rounds, QStringLiteral("form_ms")),
-        Counter(rounds, QStringLiteral("qt_ms")), QStringLiteral("ms"), TGoal::AtMost, 1.05 });
-    Emit({ QStringLiteral("process start to first frame, 25 starts each, repetitions interleaved"),
-        QStringLiteral("TForm1"), QStringLiteral("bare QWidget process"), time("startup/process/TForm1"),
-        time("startup/process/QWidget"), ns });
-    Emit({ QStringLiteral("window creation to first frame, new process"), QStringLiteral("TForm1"),
-        QStringLiteral("bare QWidget"), time("startup/first/TForm1"), time("startup/first/QWidget"), ns });
+    // Exec to the first frame settled, medians of interleaved starts of separate programs: the
+    // real program against small windows of Qt's own, in a real X server and offscreen.
+    const auto start = [](const QString& run, const char* program) {
+        return Counter(run, QLatin1String(program) + QStringLiteral("_ms"));
+    };
+    const QString program = QStringLiteral("twolink");
+    const QString label = QStringLiteral("one QLabel, one QPushButton");
+    const QString stock = QStringLiteral("the same window from Qt's stock widgets");
+    const QString bare = QStringLiteral("bare QWidget");
+    const QString ms = QStringLiteral("ms");
+    for (const auto& [run, where, underX] :
+        { std::tuple { QStringLiteral("startup/x"), "under X (Xvfb, openbox)", true },
+            { QStringLiteral("startup/offscreen"), "offscreen", false } }) {
+        const QString figure
+            = QStringLiteral("start to first frame settled %1, %2").arg(QLatin1String(where));
+        Emit({ figure.arg(QStringLiteral("against a label window")), program, label, start(run, "twolink"),
+            start(run, "label"), ms, underX ? TGoal::AtMost : TGoal::None, 1.05 });
+        Emit({ figure.arg(QStringLiteral("against the stock-widget window")), program, stock,
+            start(run, "twolink"), start(run, "stock"), ms, TGoal::AtMost, 1.0 });
+        Emit({ figure.arg(QStringLiteral("against a bare window")), program, bare, start(run, "twolink"),
+            start(run, "bare"), ms });
+        Emit({ figure.arg(QStringLiteral("Qt's stock widgets against a label window")), stock, label,
+            start(run, "stock"), start(run, "label"), ms });
+        Emit({ figure.arg(QStringLiteral("a label window against a bare one")), label, bare,
+            start(run, "label"), start(run, "bare"), ms });
+    }
     Emit({ QStringLiteral("start-up to first frame, warm process"), QStringLiteral("TForm1"),
         QStringLiteral("bare QWidget"), time("startup/warm/TForm1"), time("startup/warm/QWidget"), ns });
     Emit({ QStringLiteral("paste of 100 MB into a log"), QStringLiteral("TMemo"),

@@ -3,13 +3,12 @@
 #include "ui/Unit1.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QIcon>
-#include <QIconEngine>
+#include <QImage>
 #include <QKeyEvent>
-#include <QPainter>
-
-#include <utility>
+#include <QPixmap>
+#include <QResource>
+#include <QtEndian>
 
 namespace twolink {
 
@@ -39,67 +38,57 @@ protected:
     }
 };
 
-// Decoding the icon's image costs more than the rest of the window's set-up, and nothing needs
-// it before the first frame: the icon is read from its file the first time it is asked for.
-class TIconOnDemand final : public QIconEngine
+// The window icon from the pixels the build stored in the resources (ui/IconPixels.cpp): no theme
+// lookup and no decoding, only a copy of the pixels.
+QIcon StoredIcon()
+{
+    const QResource resource(QStringLiteral(":/icons/%1.rgba").arg(ApplicationId()));
+    const QByteArray stored = resource.compressionAlgorithm() == QResource::NoCompression
+        ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
+        : resource.uncompressedData();
+    if (stored.size() < 8)
+        return {};
+    const auto width = qFromBigEndian<quint32>(stored.constData());
+    const auto height = qFromBigEndian<quint32>(stored.constData() + 4);
+    if (width == 0 || width > 1024 || height == 0 || height > 1024
+        || stored.size() != 8 + 4 * qsizetype(width) * height)
+        return {};
+    const QImage image(reinterpret_cast<const uchar*>(stored.constData()) + 8, int(width), int(height),
+        4 * qsizetype(width), QImage::Format_RGBA8888);
+    return QIcon(QPixmap::fromImage(image));
+}
+
+// Gives the window its icon once its first frame is out. A window manager reads the icon of a
+// window it maps while it maps it, so an icon set before that delays the first frame.
+class TIconAfterFirstFrame final : public QObject
 {
 public:
-    explicit TIconOnDemand(QString fileName)
-        : fileName_(std::move(fileName))
+    explicit TIconAfterFirstFrame(QWidget& window)
+        : QObject(&window)
+        , window_(window)
     {
+        window.installEventFilter(this);
     }
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        Loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
+        if (watched == &window_ && event->type() == QEvent::Paint) {
+            window_.removeEventFilter(this);
+            // Posted from the paint, so it runs once the frame has been flushed.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    window_.setWindowIcon(StoredIcon());
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
     }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        // A ratio of 1 asks the file's icon for exactly this size, as the caller has scaled it.
-        return Loaded().pixmap(size, 1.0, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return pixmap(size, mode, state).size();
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        return Loaded().availableSizes(mode, state);
-    }
-    void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override
-    {
-        Loaded().addPixmap(pixmap, mode, state);
-    }
-    void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        Loaded().addFile(fileName, size, mode, state);
-    }
-    bool isNull() override
-    {
-        // Setting the icon asks this. The image readers' first use costs as much as decoding, so
-        // the file's signature answers it instead.
-        if (loaded_)
-            return icon_.isNull();
-        QFile file(fileName_);
-        return !file.open(QIODevice::ReadOnly) || !file.peek(8).startsWith("\x89PNG\r\n\x1a\n");
-    }
-    QIconEngine* clone() const override { return new TIconOnDemand(*this); }
 
 private:
-    TIconOnDemand(const TIconOnDemand&) = default;
-
-    QIcon& Loaded()
-    {
-        if (!loaded_) {
-            icon_ = QIcon(fileName_);
-            loaded_ = true;
-        }
-        return icon_;
-    }
-
-    QString fileName_;
-    QIcon icon_;
-    bool loaded_ = false;
+    QWidget& window_;
 };
 
 void Describe(QWidget* control, const QString& name, const QString& description)
@@ -130,8 +119,7 @@ QString ApplicationId()
 
 void DescribeControls(TForm1& form)
 {
-    form.setWindowIcon(QIcon::fromTheme(
-        ApplicationId(), QIcon(new TIconOnDemand(QStringLiteral(":/icons/%1.png").arg(ApplicationId())))));
+    new TIconAfterFirstFrame(form);
     form.setAccessibleDescription(QCoreApplication::translate(
         "Descriptions", "A two-link arm: press in the drawing area to move its tip to a point."));
 

@@ -30,7 +30,8 @@ private slots:
     void keysPressTheFocusedButton();
     void returnInAPanelStaysThere();
     void tabWalksTheControls();
-    void windowIconWithoutATheme();
+    void windowIconIsTheProgramsOwn_data();
+    void windowIconIsTheProgramsOwn();
 };
 
 void TestDesktop::controlsAreDescribed_data()
@@ -155,15 +156,53 @@ void TestDesktop::tabWalksTheControls()
         QCOMPARE(memo->LineCount(), 0);
 }
 
-void TestDesktop::windowIconWithoutATheme()
+void TestDesktop::windowIconIsTheProgramsOwn_data()
 {
-    // No icon theme to look in, as when the program runs uninstalled: the built-in icon shows.
-    QIcon::setThemeSearchPaths({});
+    QTest::addColumn<bool>("themeHasOne");
+    // As when the program runs uninstalled.
+    QTest::newRow("no icon theme") << false;
+    // The window takes its icon straight from the program, never from a theme: a lookup would
+    // delay the first frame.
+    QTest::newRow("a theme with another icon of that name") << true;
+}
+
+void TestDesktop::windowIconIsTheProgramsOwn()
+{
+    QFETCH(bool, themeHasOne);
+    QTemporaryDir themes;
+    QVERIFY(themes.isValid());
     QIcon::setFallbackSearchPaths({});
+    QIcon::setThemeSearchPaths({});
+    if (themeHasOne) {
+        const QDir theme(themes.filePath(QStringLiteral("hicolor")));
+        QVERIFY(theme.mkpath(QStringLiteral("128x128/apps")));
+        QFile index(theme.filePath(QStringLiteral("index.theme")));
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=hicolor\nDirectories=128x128/apps\n\n"
+                    "[128x128/apps]\nSize=128\nType=Fixed\n");
+        index.close();
+        QImage other(128, 128, QImage::Format_ARGB32);
+        other.fill(Qt::red);
+        QVERIFY(other.save(theme.filePath(QStringLiteral("128x128/apps/%1.png").arg(ApplicationId()))));
+        QIcon::setThemeSearchPaths({ themes.path() });
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+        QVERIFY(!QIcon::fromTheme(ApplicationId()).isNull());
+    } else {
+        QVERIFY(QIcon::fromTheme(ApplicationId()).isNull());
+    }
     TForm1 form;
-    QVERIFY(QIcon::fromTheme(ApplicationId()).isNull());
-    const QPixmap icon = form.windowIcon().pixmap(QSize(128, 128));
-    QCOMPARE(icon.size(), QSize(128, 128));
+    // Nothing for the window system to read while it maps the window: the icon comes once the
+    // first frame is out.
+    QVERIFY(form.windowIcon().isNull());
+    form.show();
+    QTRY_VERIFY(!form.windowIcon().isNull());
+    const QImage icon = form.windowIcon().pixmap(QSize(128, 128)).toImage();
+    const QImage installed(QStringLiteral(TWOLINK_ICON_PNG));
+    QVERIFY(!installed.isNull());
+    QCOMPARE(icon.size(), installed.size());
+    // Every pixel as the installed icon has it, transparency included.
+    QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+        installed.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 QTEST_MAIN(TestDesktop)

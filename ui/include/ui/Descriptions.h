@@ -11,7 +11,7 @@ class TForm1;
 QString ApplicationId();
 
 // Gives the window's controls their accessible names, descriptions and tooltips, and the window
-// its icon; the captions stay as they are. Return and Enter press a focused command button as
+// its icon once its first frame is out; the captions stay as they are. Return and Enter press a focused command button as
 // Space does, and Tab leaves a panel for the next control instead of typing a tab.
 void DescribeControls(TForm1& form);
 
