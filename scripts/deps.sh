@@ -26,7 +26,8 @@ case "${1:-build}" in
       wine64 m4 autoconf automake libtool)
     # ---- end of the cross suites
     ;;
-  bench) packages+=(libbenchmark-dev) ;;
+  # The start-up rows time the window under a real X server with a window manager, as users start it.
+  bench) packages+=(libbenchmark-dev xvfb xauth openbox) ;;
 esac
 
 missing=()
