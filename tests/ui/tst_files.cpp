@@ -177,17 +177,46 @@ void TestFiles::readPointLog_data()
                                              << "is too large to open";
     QTest::newRow("malformed")
         << "bad.txt" << QByteArray("1,2\nx\n3,4\n5;6\n7,8,9\n") << qint64(1000) << ""
-        << "line 2 is not two integers joined by \u201C,\u201D. 3 of its 5 lines are bad.";
+        << "line 2, \u201Cx\u201D, is not a point. Each line must be a point \u201Cx,y\u201D: two integers joined by a "
+           "comma, such as \u201C120,-45\u201D. 3 of its 5 lines are bad.";
     QTest::newRow("last line ending in a lone CR")
         << "lonecr.txt" << QByteArray("1,2\n3,4\r") << qint64(1000) << ""
-        << "line 2 is not two integers joined by \u201C,\u201D. It is the only bad line of 2.";
+        << "line 2, \u201C3,4\u240D\u201D, is not a point. Each line must be a point \u201Cx,y\u201D: two integers "
+           "joined by a comma, such as \u201C120,-45\u201D. It is the only bad line of 2.";
     QTest::newRow("one bad line")
         << "onebad.txt" << QByteArray("1,2\n3,4\nend") << qint64(1000) << ""
-        << "line 3 is not two integers joined by \u201C,\u201D. It is the only bad line of 3.";
+        << "line 3, \u201Cend\u201D, is not a point. Each line must be a point \u201Cx,y\u201D: two integers joined by "
+           "a comma, such as \u201C120,-45\u201D. It is the only bad line of 3.";
+    // The quote shows what cannot be seen or would reorder the text, and is cut short.
+    QTest::newRow("control characters quoted visibly")
+        << "tab.txt" << QByteArray("1,2\n1\t2\x7F\x1B\n") << qint64(1000) << ""
+        << "line 2, \u201C1\u24092\u2421\u241B\u201D, is not a point.";
+    QTest::newRow("a direction mark and a C1 control shown by their codes")
+        << "bidi.txt" << QByteArray("\u202E1,2\n") << qint64(1000) << ""
+        << "line 1, \u201C<U+202E>1,2\u201D, is not a point.";
+    QTest::newRow("UTF-8 quoted as such") << "utf8.txt" << QByteArray("\u03A9,\u00E9\n") << qint64(1000) << ""
+                                          << "line 1, \u201C\u03A9,\u00E9\u201D, is not a point.";
+    QTest::newRow("a long bad line quoted shortened")
+        << "longbad.txt" << QByteArray("1,2\n" + QByteArray(40, 'a') + "\n") << qint64(1000) << ""
+        << "line 2, \u201C" + QString(32, u'a') + "\u2026\u201D, is not a point.";
+    QTest::newRow("a line at the longest: leading zeros")
+        << "zeros.txt" << QByteArray("-" + QByteArray(60, '0') + "1,2\r\n") << qint64(1000)
+        << "-" + QString(60, u'0') + "1,2\n"
+        << "";
+    QTest::newRow("a line a byte longer")
+        << "longer.txt" << QByteArray("-" + QByteArray(61, '0') + "1,2\r\n") << qint64(1000) << ""
+        << "line 1, \u201C-" + QString(31, u'0') + "\u2026\u201D, is longer than 64 bytes, which no point is.";
+    QTest::newRow("one line of a megabyte, no break")
+        << "oneline.txt" << QByteArray(1 << 20, '7') << qint64(1 << 21) << ""
+        << "line 1, \u201C" + QString(32, u'7') + "\u2026\u201D, is longer than 64 bytes";
+    QTest::newRow("a megabyte of NUL: binary") << "nul.bin" << QByteArray(1 << 20, '\0') << qint64(1 << 21) << ""
+                                              << "is not a text file";
     QTest::newRow("binary") << "picture.png" << PngBytes() << qint64(100000) << ""
                             << "is not a text file";
     QTest::newRow("missing") << "missing.txt" << QByteArray() << qint64(1000) << ""
                              << "does not exist";
+    QTest::newRow("in a missing folder") << "nowhere/missing.txt" << QByteArray() << qint64(1000) << ""
+                                         << "does not exist";
 }
 
 void TestFiles::readPointLog()
@@ -211,10 +240,14 @@ void TestFiles::readLargeFileInPieces_data()
 {
     QTest::addColumn<int>("badLine"); // 0: none
     QTest::addColumn<bool>("finalBreak");
-    QTest::newRow("all good") << 0 << true;
-    QTest::newRow("no break after the last line") << 0 << false;
-    QTest::newRow("a bad line far in") << 1'234'567 << true;
-    QTest::newRow("the last line bad") << 1'500'000 << false;
+    QTest::addColumn<QByteArray>("badText");
+    QTest::newRow("all good") << 0 << true << QByteArray();
+    QTest::newRow("no break after the last line") << 0 << false << QByteArray();
+    QTest::newRow("a bad line far in") << 1'234'567 << true << QByteArray("1,,2");
+    QTest::newRow("the last line bad") << 1'500'000 << false << QByteArray("1,,2");
+    // Longer than a piece: where the file is split falls inside it.
+    QTest::newRow("a line of 5 MB far in") << 1'234'567 << true << QByteArray(5 << 20, '0');
+    QTest::newRow("the last line of 5 MB") << 1'500'000 << false << QByteArray(5 << 20, '0');
 }
 
 // A file large enough to be read in pieces side by side reads as it would in one: the same lines
@@ -223,12 +256,13 @@ void TestFiles::readLargeFileInPieces()
 {
     QFETCH(int, badLine);
     QFETCH(bool, finalBreak);
+    QFETCH(QByteArray, badText);
     constexpr int lines = 1'500'000;
     QByteArray content;
     content.reserve(lines * 10);
     for (int i = 1; i <= lines; ++i) {
         if (i == badLine)
-            content += "1,,2";
+            content += badText;
         else if (i % 1000 == 0)
             content += "+7,007"; // read as a point, kept as written
         else
@@ -240,7 +274,7 @@ void TestFiles::readLargeFileInPieces()
     QVERIFY(WriteAll(path, content));
     const TPointLogRead read = ReadPointLog(path, 1 << 28);
     if (badLine > 0) {
-        QVERIFY2(read.Error.contains(QStringLiteral("line %1 is").arg(badLine))
+        QVERIFY2(read.Error.contains(QStringLiteral("line %1, \u201C%2").arg(badLine).arg(badText.left(8)))
                 && read.Error.contains(QStringLiteral("only bad line of %1.").arg(lines)),
             qPrintable(read.Error));
         QCOMPARE(read.Store.Size(), 0);
