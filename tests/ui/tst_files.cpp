@@ -15,9 +15,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace twolink;
 using twolink::testing::TRecordingWait;
@@ -85,6 +94,11 @@ private slots:
     void readLargeFileInPieces();
     void readRefusesAFileThatChanges_data();
     void readRefusesAFileThatChanges();
+    void readRefusesWhatIsNoFile_data();
+    void readRefusesWhatIsNoFile();
+    void readNeverWaitsForAFifoSwappedIn();
+    void readUnderLimits_data();
+    void readUnderLimits();
 
     void saveAndOpenRoundTrip();
     void openRefusesBadFiles_data();
@@ -340,6 +354,179 @@ void TestFiles::readRefusesAFileThatChanges()
         QCOMPARE(read.Error, QString());
         QCOMPARE(read.Lines(), QString::fromLatin1(content));
     }
+}
+
+void TestFiles::readRefusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("path"); // made here when relative
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a FIFO") << "fifo" << "is not a regular file";
+    QTest::newRow("a loop of symbolic links") << "loop" << "is a loop of symbolic links";
+    // Files whose size the kernel does not know; some would block a reader for good.
+    QTest::newRow("/proc/cpuinfo") << "/proc/cpuinfo" << "is not a regular file";
+    QTest::newRow("/proc/self/maps") << "/proc/self/maps" << "is not a regular file";
+    QTest::newRow("/sys/power/state") << "/sys/power/state" << "is not a regular file";
+    QTest::newRow("a device") << "/dev/zero" << "is not a regular file";
+}
+
+void TestFiles::readRefusesWhatIsNoFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, error);
+    if (path == u"fifo") {
+        path = Path(QStringLiteral("fifo"));
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (path == u"loop") {
+        path = Path(QStringLiteral("loop-a"));
+        QVERIFY(QFile::link(Path(QStringLiteral("loop-b")), path));
+        QVERIFY(QFile::link(path, Path(QStringLiteral("loop-b"))));
+    } else if (!QFileInfo::exists(path)) {
+        QSKIP("not on this system");
+    }
+    const TPointLogRead read = ReadPointLog(path, 1 << 20);
+    QVERIFY2(read.Error.contains(error) && read.Error.contains(path), qPrintable(read.Error));
+    QCOMPARE(read.Store.Size(), 0);
+}
+
+// Another process swaps the name between a file and a FIFO while it is opened again and again:
+// each read loads the file or refuses the FIFO, and none waits for a writer.
+void TestFiles::readNeverWaitsForAFifoSwappedIn()
+{
+    const QString file = Path(QStringLiteral("swap-file"));
+    const QString fifo = Path(QStringLiteral("swap-fifo"));
+    const QString name = Path(QStringLiteral("swapped"));
+    QVERIFY(WriteAll(file, "1,2\n"));
+    QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QByteArray nameBytes = QFile::encodeName(name);
+    const QByteArray spare = QFile::encodeName(Path(QStringLiteral("swap-next")));
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        for (int k = 0; !stop; ++k) {
+            const QByteArray next = QFile::encodeName(k % 2 == 0 ? file : fifo);
+            unlink(spare.constData());
+            if (link(next.constData(), spare.constData()) == 0)
+                rename(spare.constData(), nameBytes.constData());
+        }
+    });
+    int loaded = 0;
+    int refused = 0;
+    QStringList unexpected;
+    auto reads = std::async(std::launch::async, [&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < end) {
+            const TPointLogRead read = ReadPointLog(name, 1 << 20);
+            if (read.Error.isEmpty() && read.Lines() == u"1,2\n")
+                ++loaded;
+            else if (read.Error.contains(QStringLiteral("is not a regular file")))
+                ++refused;
+            else
+                unexpected += read.Error.isEmpty() ? read.Lines() : read.Error;
+        }
+    });
+    const bool finished = reads.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    stop = true;
+    swapper.join();
+    if (!finished) {
+        // Let the blocked open go: a writer comes and goes.
+        const int writer = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+    }
+    reads.wait();
+    QVERIFY2(finished, "a read waited for a writer to the FIFO");
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'|')));
+    // Both were met, or the swap proved nothing.
+    QVERIFY(loaded > 0 && refused > 0);
+}
+
+void TestFiles::readUnderLimits_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::newRow("no thread can start") << "threads";
+    QTest::newRow("little address space left") << "address space";
+}
+
+// A file large enough for threads, read in a process that may start none, or has almost no
+// address space left: it is read on one thread or refused as unreadable, and the process goes on.
+void TestFiles::readUnderLimits()
+{
+    QFETCH(QString, limit);
+#if defined(__SANITIZE_ADDRESS__)
+    if (limit == u"address space")
+        QSKIP("the address sanitizer ends a process that its allocator cannot map for");
+#endif
+    // In a folder of its own that any user may read, for a child that runs as another user.
+    QTemporaryDir shared;
+    QVERIFY(shared.isValid());
+    QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+            | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString path = shared.filePath(QStringLiteral("large.txt"));
+    constexpr int lines = 2'000'000;
+    QByteArray content;
+    for (int i = 0; i < lines; ++i)
+        content += QByteArray::number(i % 1000) + ',' + QByteArray::number(i % 777) + '\n';
+    QVERIFY(content.size() > 4 * kPointLogPieceBytes);
+    QVERIFY(WriteAll(path, content));
+
+    int out[2];
+    QVERIFY(pipe(out) == 0);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        close(out[0]);
+        // A crash ends the child, for the parent to see, not the test's crash handler.
+        for (const int fatal : { SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL })
+            std::signal(fatal, SIG_DFL);
+        if (limit == u"threads") {
+            // The process limit binds no root: the child becomes nobody first.
+            if (geteuid() == 0
+                && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0
+                    || setresuid(65534, 65534, 65534) != 0))
+                _exit(3);
+            const rlimit none { 0, 0 };
+            if (setrlimit(RLIMIT_NPROC, &none) != 0)
+                _exit(3);
+        } else {
+            long pages = 0;
+            if (FILE* statm = fopen("/proc/self/statm", "r")) {
+                if (fscanf(statm, "%ld", &pages) != 1)
+                    pages = 0;
+                fclose(statm);
+            }
+            const rlim_t size = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (6 << 20);
+            const rlimit space { size, size };
+            if (pages == 0 || setrlimit(RLIMIT_AS, &space) != 0)
+                _exit(3);
+        }
+        // Whatever escapes would end the program: here it ends the child, not the test.
+        try {
+            const TPointLogRead read = ReadPointLog(path, 1 << 28);
+            const QByteArray said = read.Error.isEmpty()
+                ? QByteArray::number(read.Store.LineCount() - 1) + " lines"
+                : read.Error.toUtf8();
+            const bool written = write(out[1], said.constData(), std::size_t(said.size())) == said.size();
+            _exit(written ? 0 : 4);
+        } catch (const std::exception& e) {
+            const bool written = write(out[1], e.what(), std::strlen(e.what())) > 0;
+            _exit(written ? 5 : 4);
+        }
+    }
+    close(out[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, qsizetype(n));
+    close(out[0]);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(!WIFSIGNALED(status), qPrintable(QStringLiteral("ended by signal %1").arg(WTERMSIG(status))));
+    QVERIFY2(WEXITSTATUS(status) == 0, said.constData());
+    const QString expected = QStringLiteral("%1 lines").arg(lines);
+    const QString refused = QStringLiteral("could not be read: there is not enough memory left.");
+    if (limit == u"threads")
+        QCOMPARE(QString::fromUtf8(said), expected);
+    else
+        QVERIFY2(said == expected || QString::fromUtf8(said).endsWith(refused), said.constData());
 }
 
 void TestFiles::saveAndOpenRoundTrip()
