@@ -225,20 +225,16 @@ QString BadLinesMessage(const QString& path, const TPointLogCheck& check)
               .arg(check.Lines);
     const QString rule = QCoreApplication::translate("PointLogFile",
         "Each line must be a point “x,y”: two integers joined by a comma, such as “120,-45”.");
+    // In one arg() call: a "%1" in the path or the line must stay as it is.
     const QString line = QuotedLine(check.FirstBadText, check.FirstBadTooLong);
     if (check.FirstBadTooLong)
         return QCoreApplication::translate("PointLogFile",
             "%1 is not a point log: line %2, “%3”, is longer than %4 bytes, which no point is. %5 %6")
-            .arg(Quoted(path))
-            .arg(check.FirstBadLine)
-            .arg(line)
-            .arg(kPointLogLineBytes)
-            .arg(rule, count);
+            .arg(Quoted(path), QString::number(check.FirstBadLine), line, QString::number(kPointLogLineBytes),
+                rule, count);
     return QCoreApplication::translate(
         "PointLogFile", "%1 is not a point log: line %2, “%3”, is not a point. %4 %5")
-        .arg(Quoted(path))
-        .arg(check.FirstBadLine)
-        .arg(line, rule, count);
+        .arg(Quoted(path), QString::number(check.FirstBadLine), line, rule, count);
 }
 
 // An open file's descriptor, closed with it.
@@ -413,10 +409,11 @@ void ReadPiece(int fd, qint64 from, qint64 to, qint64 blockBytes, qint64 sizeLim
             CountBadLine(piece.check, text, true);
             piece.store.Clear();
             skipping = true;
-            text = {};
+            text.remove_prefix(text.size());
         }
         held = text.size();
-        std::memmove(buffer.data(), text.data(), held);
+        if (held > 0)
+            std::memmove(buffer.data(), text.data(), held);
         if (afterBlock)
             afterBlock();
     }

@@ -189,18 +189,19 @@ void TestFiles::readPointLog_data()
         << "";
     QTest::newRow("one byte over the limit") << "over.txt" << QByteArray("10,20\n") << qint64(5) << ""
                                              << "is too large to open";
-    QTest::newRow("malformed")
-        << "bad.txt" << QByteArray("1,2\nx\n3,4\n5;6\n7,8,9\n") << qint64(1000) << ""
-        << "line 2, \u201Cx\u201D, is not a point. Each line must be a point \u201Cx,y\u201D: two integers joined by a "
-           "comma, such as \u201C120,-45\u201D. 3 of its 5 lines are bad.";
+    QTest::newRow("malformed") << "bad.txt" << QByteArray("1,2\nx\n3,4\n5;6\n7,8,9\n") << qint64(1000) << ""
+                               << "line 2, \u201Cx\u201D, is not a point. Each line must be a point "
+                                  "\u201Cx,y\u201D: two integers joined by a "
+                                  "comma, such as \u201C120,-45\u201D. 3 of its 5 lines are bad.";
     QTest::newRow("last line ending in a lone CR")
         << "lonecr.txt" << QByteArray("1,2\n3,4\r") << qint64(1000) << ""
-        << "line 2, \u201C3,4\u240D\u201D, is not a point. Each line must be a point \u201Cx,y\u201D: two integers "
+        << "line 2, \u201C3,4\u240D\u201D, is not a point. Each line must be a point \u201Cx,y\u201D: two "
+           "integers "
            "joined by a comma, such as \u201C120,-45\u201D. It is the only bad line of 2.";
-    QTest::newRow("one bad line")
-        << "onebad.txt" << QByteArray("1,2\n3,4\nend") << qint64(1000) << ""
-        << "line 3, \u201Cend\u201D, is not a point. Each line must be a point \u201Cx,y\u201D: two integers joined by "
-           "a comma, such as \u201C120,-45\u201D. It is the only bad line of 3.";
+    QTest::newRow("one bad line") << "onebad.txt" << QByteArray("1,2\n3,4\nend") << qint64(1000) << ""
+                                  << "line 3, \u201Cend\u201D, is not a point. Each line must be a point "
+                                     "\u201Cx,y\u201D: two integers joined by "
+                                     "a comma, such as \u201C120,-45\u201D. It is the only bad line of 3.";
     // The quote shows what cannot be seen or would reorder the text, and is cut short.
     QTest::newRow("control characters quoted visibly")
         << "tab.txt" << QByteArray("1,2\n1\t2\x7F\x1B\n") << qint64(1000) << ""
@@ -208,6 +209,9 @@ void TestFiles::readPointLog_data()
     QTest::newRow("a direction mark and a C1 control shown by their codes")
         << "bidi.txt" << QByteArray("\u202E1,2\n") << qint64(1000) << ""
         << "line 1, \u201C<U+202E>1,2\u201D, is not a point.";
+    QTest::newRow("a place marker in the line stays")
+        << "percent%1.txt" << QByteArray("%1%2,5\n") << qint64(1000) << ""
+        << "line 1, \u201C%1%2,5\u201D, is not a point.";
     QTest::newRow("UTF-8 quoted as such") << "utf8.txt" << QByteArray("\u03A9,\u00E9\n") << qint64(1000) << ""
                                           << "line 1, \u201C\u03A9,\u00E9\u201D, is not a point.";
     QTest::newRow("a long bad line quoted shortened")
@@ -219,12 +223,14 @@ void TestFiles::readPointLog_data()
         << "";
     QTest::newRow("a line a byte longer")
         << "longer.txt" << QByteArray("-" + QByteArray(61, '0') + "1,2\r\n") << qint64(1000) << ""
-        << "line 1, \u201C-" + QString(31, u'0') + "\u2026\u201D, is longer than 64 bytes, which no point is.";
+        << "line 1, \u201C-" + QString(31, u'0')
+            + "\u2026\u201D, is longer than 64 bytes, which no point is.";
     QTest::newRow("one line of a megabyte, no break")
         << "oneline.txt" << QByteArray(1 << 20, '7') << qint64(1 << 21) << ""
         << "line 1, \u201C" + QString(32, u'7') + "\u2026\u201D, is longer than 64 bytes";
-    QTest::newRow("a megabyte of NUL: binary") << "nul.bin" << QByteArray(1 << 20, '\0') << qint64(1 << 21) << ""
-                                              << "is not a text file";
+    QTest::newRow("a megabyte of NUL: binary")
+        << "nul.bin" << QByteArray(1 << 20, '\0') << qint64(1 << 21) << ""
+        << "is not a text file";
     QTest::newRow("binary") << "picture.png" << PngBytes() << qint64(100000) << ""
                             << "is not a text file";
     QTest::newRow("missing") << "missing.txt" << QByteArray() << qint64(1000) << ""
@@ -326,7 +332,8 @@ void TestFiles::readRefusesAFileThatChanges()
     QVERIFY(WriteAll(path, content));
     QFile original(path);
     QVERIFY(original.open(QIODevice::ReadWrite));
-    QVERIFY(original.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    QVERIFY(
+        original.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     original.close();
     bool changed = false;
     const auto afterBlock = [&] {
@@ -360,13 +367,19 @@ void TestFiles::readRefusesWhatIsNoFile_data()
 {
     QTest::addColumn<QString>("path"); // made here when relative
     QTest::addColumn<QString>("error");
-    QTest::newRow("a FIFO") << "fifo" << "is not a regular file";
-    QTest::newRow("a loop of symbolic links") << "loop" << "is a loop of symbolic links";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "is not a regular file";
+    QTest::newRow("a loop of symbolic links") << "loop"
+                                              << "is a loop of symbolic links";
     // Files whose size the kernel does not know; some would block a reader for good.
-    QTest::newRow("/proc/cpuinfo") << "/proc/cpuinfo" << "is not a regular file";
-    QTest::newRow("/proc/self/maps") << "/proc/self/maps" << "is not a regular file";
-    QTest::newRow("/sys/power/state") << "/sys/power/state" << "is not a regular file";
-    QTest::newRow("a device") << "/dev/zero" << "is not a regular file";
+    QTest::newRow("/proc/cpuinfo") << "/proc/cpuinfo"
+                                   << "is not a regular file";
+    QTest::newRow("/proc/self/maps") << "/proc/self/maps"
+                                     << "is not a regular file";
+    QTest::newRow("/sys/power/state") << "/sys/power/state"
+                                      << "is not a regular file";
+    QTest::newRow("a device") << "/dev/zero"
+                              << "is not a regular file";
 }
 
 void TestFiles::readRefusesWhatIsNoFile()
@@ -399,6 +412,8 @@ void TestFiles::readNeverWaitsForAFifoSwappedIn()
     QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
     const QByteArray nameBytes = QFile::encodeName(name);
     const QByteArray spare = QFile::encodeName(Path(QStringLiteral("swap-next")));
+    // Always there: each swap renames over it.
+    QVERIFY(link(QFile::encodeName(file).constData(), nameBytes.constData()) == 0);
     std::atomic<bool> stop = false;
     std::thread swapper([&] {
         for (int k = 0; !stop; ++k) {
@@ -458,8 +473,9 @@ void TestFiles::readUnderLimits()
     // In a folder of its own that any user may read, for a child that runs as another user.
     QTemporaryDir shared;
     QVERIFY(shared.isValid());
-    QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-            | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(shared.path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+            | QFileDevice::ExeOther));
     const QString path = shared.filePath(QStringLiteral("large.txt"));
     constexpr int lines = 2'000'000;
     QByteArray content;
@@ -722,14 +738,30 @@ void TestFiles::saveDialogAddsTheSuffixToNewNamesOnly_data()
     QTest::addColumn<QString>("typed"); // relative to the test's folder unless absolute
     QTest::addColumn<QString>("written"); // the file that must then exist; empty for none
     QTest::addColumn<QString>("error"); // a part of the error text; empty for none
-    QTest::newRow("new name") << false << "fresh" << "fresh.txt" << "";
-    QTest::newRow("new picture") << true << "fresh" << "fresh.png" << "";
-    QTest::newRow("suffix typed") << false << "typed.csv" << "typed.csv" << "";
-    QTest::newRow("existing file without a suffix") << false << "notes" << "notes" << "";
-    QTest::newRow("FIFO") << false << "fifo0" << "" << "is not a regular file";
-    QTest::newRow("FIFO, picture") << true << "fifo0" << "" << "is not a regular file";
-    QTest::newRow("device") << false << "/dev/full" << "" << "is not a regular file";
-    QTest::newRow("device, picture") << true << "/dev/full" << "" << "is not a regular file";
+    QTest::newRow("new name") << false << "fresh"
+                              << "fresh.txt"
+                              << "";
+    QTest::newRow("new picture") << true << "fresh"
+                                 << "fresh.png"
+                                 << "";
+    QTest::newRow("suffix typed") << false << "typed.csv"
+                                  << "typed.csv"
+                                  << "";
+    QTest::newRow("existing file without a suffix") << false << "notes"
+                                                    << "notes"
+                                                    << "";
+    QTest::newRow("FIFO") << false << "fifo0"
+                          << ""
+                          << "is not a regular file";
+    QTest::newRow("FIFO, picture") << true << "fifo0"
+                                   << ""
+                                   << "is not a regular file";
+    QTest::newRow("device") << false << "/dev/full"
+                            << ""
+                            << "is not a regular file";
+    QTest::newRow("device, picture") << true << "/dev/full"
+                                     << ""
+                                     << "is not a regular file";
 }
 
 // The dialog as a user fills it in: a name typed, Enter, and Yes to replacing what exists.
