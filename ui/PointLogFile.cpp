@@ -184,8 +184,9 @@ TPointLogRead Refused(const QString& why)
 QString QuotedLine(const QByteArray& bytes, bool cut)
 {
     constexpr qsizetype kQuotedCharacters = 32;
+    // Where the line was cut, an incomplete last character stays out; elsewhere it shows as U+FFFD.
     QStringDecoder decode(QStringDecoder::Utf8);
-    const QString text = decode(bytes); // an incomplete last character where the line was cut stays out
+    const QString text = cut ? QString(decode(bytes)) : QString::fromUtf8(bytes);
     QString shown;
     qsizetype characters = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -212,6 +212,14 @@ void TestFiles::readPointLog_data()
     QTest::newRow("a place marker in the line stays")
         << "percent%1.txt" << QByteArray("%1%2,5\n") << qint64(1000) << ""
         << "line 1, \u201C%1%2,5\u201D, is not a point.";
+    QTest::newRow("two-byte characters cut at the 32nd")
+        << "accents.txt" << QByteArray(QString(31, u'\u00E9').toUtf8() + ",1\n") << qint64(1000) << ""
+        << "line 1, \u201C" + QString(31, u'\u00E9') + ",\u2026\u201D, is not a point.";
+    QTest::newRow("a byte that is no UTF-8") << "latin1.txt"
+                                             << QByteArray("\xFF"
+                                                           "1,2\n")
+                                             << qint64(1000) << ""
+                                             << "line 1, \u201C\uFFFD1,2\u201D, is not a point.";
     QTest::newRow("UTF-8 quoted as such") << "utf8.txt" << QByteArray("\u03A9,\u00E9\n") << qint64(1000) << ""
                                           << "line 1, \u201C\u03A9,\u00E9\u201D, is not a point.";
     QTest::newRow("a long bad line quoted shortened")

@@ -30,8 +30,11 @@ struct TPointLogCheck
     bool FirstBadTooLong = false; // it has more than kPointLogLineBytes
     bool Binary = false; // the text holds a NUL byte: no text file at all
     bool Good() const { return !Binary && BadLines == 0; }
-    static constexpr qsizetype kQuoteBytes = 48;
+    // Room for the 32 characters a message quotes, in UTF-8, and for any line short enough to be
+    // good: only a line too long is ever cut.
+    static constexpr qsizetype kQuoteBytes = 128;
 };
+static_assert(TPointLogCheck::kQuoteBytes > kPointLogLineBytes);
 
 // Checks every line of a file's text. A line is good when it has at most kPointLogLineBytes and
 // the replay reads a point from it (ParsePointLogLine): two 32-bit integers joined by ",", nothing
