@@ -478,6 +478,9 @@ void TestFiles::readUnderLimits()
     if (limit == u"address space")
         QSKIP("the address sanitizer ends a process that its allocator cannot map for");
 #endif
+#if defined(__SANITIZE_THREAD__)
+    QSKIP("the thread sanitizer's runtime needs threads and mappings of its own in the child");
+#endif
     // In a folder of its own that any user may read, for a child that runs as another user.
     QTemporaryDir shared;
     QVERIFY(shared.isValid());
