@@ -3,9 +3,11 @@
 // given time, the process's resident size printed at intervals. After the warm-up, the growth per hour must
 // stay within the target, or the program exits 1.
 //
-//   build-bench/bench/soak_window [MINUTES [WARM-UP MINUTES [INTERVAL SECONDS [TARGET MB/HOUR]]]]
+//   build-bench/bench/soak_window [MINUTES [WARM-UP MINUTES [INTERVAL SECONDS [TARGET MB/HOUR [dialogs]]]]]
 //
-// Defaults: 60 minutes, 10 of warm-up, a reading every 60 seconds, 1 MB an hour. The growth is
+// Defaults: 60 minutes, 10 of warm-up, a reading every 60 seconds, 1 MB an hour. With "dialogs",
+// Save and Open go through their file dialogs, answered as a user would (Qt keeps the dialogs'
+// history in $HOME/.config/QtProject.conf: give the run a HOME of its own). The growth is
 // the slope of a least-squares line through the readings after the warm-up, so that one reading
 // caught high or low moves it little.
 #include "Support.h"
@@ -16,8 +18,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -49,6 +56,49 @@ QString LargeLog(const QTemporaryDir& dir)
     return path;
 }
 
+// Answers the file dialog that is open, if any, with `path`, as a user typing it and pressing
+// Enter; and Yes to the question before replacing a file.
+void AnswerDialogs(const QString& path)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (name && name->text() != path) {
+        name->setText(path);
+        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+    }
+}
+
+bool dialogs = false;
+
+void Save(TForm1& form, const QString& path)
+{
+    if (!dialogs) {
+        FileActions(form).SavePointLogTo(path);
+        return;
+    }
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] { AnswerDialogs(path); });
+    answer.start(5);
+    FileActions(form).SavePointLogAction()->trigger();
+}
+
+void Open(TForm1& form, const QString& path)
+{
+    if (!dialogs) {
+        FileActions(form).OpenPointLogFrom(path);
+        return;
+    }
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] { AnswerDialogs(path); });
+    answer.start(5);
+    FileActions(form).OpenPointLogAction()->trigger();
+}
+
 // One round of the cycle, its points drawn from `random`; every tenth opens the large log too.
 void Round(TForm1& form, std::mt19937& random, const QString& log, const QString& large, long long round)
 {
@@ -71,13 +121,13 @@ void Round(TForm1& form, std::mt19937& random, const QString& log, const QString
     form.Button2->click(); // a line traced and replayed
     form.Button3->click(); // the arc
     FileActions(form).FollowPointLogAction()->trigger();
-    FileActions(form).SavePointLogTo(log);
+    Save(form, log);
     form.Button1->click(); // Clear
-    FileActions(form).OpenPointLogFrom(log);
+    Open(form, log);
     form.Button4->click();
     form.Button1->click();
     if (round % 10 == 0) {
-        FileActions(form).OpenPointLogFrom(large);
+        Open(form, large);
         form.Memo3->repaint();
         form.Button1->click();
     }
@@ -98,6 +148,7 @@ int main(int argc, char** argv)
     const double warmUp = argc > 2 ? std::atof(argv[2]) : 10;
     const double interval = argc > 3 ? std::atof(argv[3]) : 60;
     const double target = argc > 4 ? std::atof(argv[4]) : 1.0;
+    dialogs = argc > 5 && QByteArray(argv[5]) == "dialogs";
 
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("soak.txt"));
