@@ -11,6 +11,7 @@
 // the slope of a least-squares line through the readings after the warm-up, so that one reading
 // caught high or low moves it little.
 #include "Support.h"
+#include "support/Dialogs.h"
 #include "support/Waits.h"
 #include "ui/FileActions.h"
 #include "ui/Unit1.h"
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -56,47 +58,31 @@ QString LargeLog(const QTemporaryDir& dir)
     return path;
 }
 
-// Answers the file dialog that is open, if any, with `path`, as a user typing it and pressing
-// Enter; and Yes to the question before replacing a file.
-void AnswerDialogs(const QString& path)
-{
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
-            box->button(QMessageBox::Yes)->click();
-            return;
-        }
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-    if (name && name->text() != path) {
-        name->setText(path);
-        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
-    }
-}
-
 bool dialogs = false;
 
-void Save(TForm1& form, const QString& path)
+// Runs a file command on `path`: straight, or through its dialog, answered.
+void FileCommand(QAction* action, const QString& path, const std::function<void()>& straight)
 {
     if (!dialogs) {
-        FileActions(form).SavePointLogTo(path);
+        straight();
         return;
     }
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] { AnswerDialogs(path); });
+    QObject::connect(&answer, &QTimer::timeout, [&] { testing::AnswerFileDialogs(path); });
     answer.start(5);
-    FileActions(form).SavePointLogAction()->trigger();
+    action->trigger();
+}
+
+void Save(TForm1& form, const QString& path)
+{
+    FileCommand(
+        FileActions(form).SavePointLogAction(), path, [&] { FileActions(form).SavePointLogTo(path); });
 }
 
 void Open(TForm1& form, const QString& path)
 {
-    if (!dialogs) {
-        FileActions(form).OpenPointLogFrom(path);
-        return;
-    }
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] { AnswerDialogs(path); });
-    answer.start(5);
-    FileActions(form).OpenPointLogAction()->trigger();
+    FileCommand(
+        FileActions(form).OpenPointLogAction(), path, [&] { FileActions(form).OpenPointLogFrom(path); });
 }
 
 // One round of the cycle, its points drawn from `random`; every tenth opens the large log too.

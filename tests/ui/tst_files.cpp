@@ -1,4 +1,5 @@
 // Point-log files and pictures: the checks as plain functions, then the window's commands.
+#include "support/Dialogs.h"
 #include "support/Waits.h"
 #include "support/Window.h"
 #include "ui/FileActions.h"
@@ -799,19 +800,8 @@ void TestFiles::saveDialogAddsTheSuffixToNewNamesOnly()
     QStringList asked;
     QTimer filler;
     connect(&filler, &QTimer::timeout, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
-                asked << box->text();
-                box->button(QMessageBox::Yes)->click();
-                return;
-            }
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (name && name->text() != path) {
-            name->setText(path);
-            // As Enter does; queued, since its question before replacing runs an event loop.
-            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
-        }
+        if (const QString question = testing::AnswerFileDialogs(path); !question.isEmpty())
+            asked << question;
     });
     filler.start(10);
     (picture ? w.Files().SavePictureAction() : w.Files().SavePointLogAction())->trigger();
