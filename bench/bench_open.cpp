@@ -1,9 +1,12 @@
 // Opening a point log as the user does: Open Point Log on the window, until the log's last line is
 // drawn; against reading the same file alone, in the same run. Then what holding it costs: the
 // peak while opening against the resting size after it (each size in a process of its own, see
-// ./benchmark), and a copy of the whole log to the clipboard until a client has read it.
+// ./benchmark), and a copy of the whole log to the clipboard until a client has read it. Last, a
+// file of 200 MB that is one line, against 200 MB of short lines: its time, and its peak against
+// the resting size before.
 #include "Support.h"
 #include "ui/FileActions.h"
+#include "ui/PointLogFile.h"
 #include "ui/Unit1.h"
 
 #include <QClipboard>
@@ -20,6 +23,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 using namespace twolink;
 using namespace twolink::bench;
@@ -55,6 +59,40 @@ QString LogFile(long long lines)
     return path;
 }
 
+// 200 MB, either short lines as a drag logs them or one line: zeros, then "1,2", a point but for
+// its length.
+constexpr qint64 kLineFileBytes = 200'000'000;
+QString LineFile(bool oneLine)
+{
+    static QTemporaryDir dir;
+    static std::map<bool, QString> made;
+    QString& path = made[oneLine];
+    if (!path.isEmpty())
+        return path;
+    path = dir.filePath(oneLine ? QStringLiteral("one-line.txt") : QStringLiteral("short-lines.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return path = QString();
+    std::mt19937 random { 200 };
+    std::uniform_int_distribution<int> x(0, 416);
+    std::uniform_int_distribution<int> y(0, 392);
+    std::string block;
+    for (qint64 written = 0; written < kLineFileBytes;) {
+        block.clear();
+        if (oneLine) {
+            block.assign(std::size_t(std::min<qint64>(1 << 20, kLineFileBytes - written)), '0');
+            if (written + qint64(block.size()) == kLineFileBytes)
+                block.replace(block.size() - 3, 3, "1,2");
+        } else {
+            while (block.size() < (1 << 20))
+                block += std::to_string(x(random)) + ',' + std::to_string(y(random)) + '\n';
+        }
+        file.write(block.data(), qint64(block.size()));
+        written += qint64(block.size());
+    }
+    return path;
+}
+
 // Kept between the runs; destroyed while Qt is still up.
 std::unique_ptr<TForm1> form;
 
@@ -63,9 +101,8 @@ TForm1& Window()
     if (!form) {
         form = std::make_unique<TForm1>();
         ShowUntilPainted(*form, [&] { return !form->PaintBox1->RepaintPending(); });
-        FileActions(*form).OnError = [](const QString&, const QString& text) {
-            std::fprintf(stderr, "%s\n", qPrintable(text));
-        };
+        FileActions(*form).OnError
+            = [](const QString&, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
     }
     return *form;
 }
@@ -110,6 +147,30 @@ void ReadFile(benchmark::State& state)
         QByteArray bytes = file.readAll();
         benchmark::DoNotOptimize(bytes.data());
     }
+}
+
+// Open Point Log on a 200 MB file until the panel is drawn: short lines load, one line is refused.
+void OpenLines(benchmark::State& state)
+{
+    const bool oneLine = state.range(0) != 0;
+    const QString path = LineFile(oneLine);
+    TForm1& form = Window();
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.Memo3->ClearLines();
+        QCoreApplication::processEvents();
+        auto quiet = std::exchange(FileActions(form).OnError, [](const QString&, const QString&) {});
+        state.ResumeTiming();
+        const bool opened = OpenAndDraw(form, path);
+        state.PauseTiming();
+        FileActions(form).OnError = std::move(quiet);
+        state.ResumeTiming();
+        if (opened == oneLine) {
+            state.SkipWithError(oneLine ? "the line was not refused" : "the short lines were not opened");
+            break;
+        }
+    }
+    state.counters["MB"] = double(kLineFileBytes) / 1e6;
 }
 
 long long StatusField(const char* field)
@@ -158,6 +219,28 @@ void OpenMemory(benchmark::State& state)
         state.counters["clipboard_held_MB"] = (owning - resting) / 1e6;
         state.counters["text_MB"] = double(form.Memo3->TextLength()) / 1e6;
         QGuiApplication::clipboard()->clear();
+    }
+}
+
+// The whole process's peak while refusing a 200 MB line, against its resident size before.
+void OpenLineMemory(benchmark::State& state)
+{
+    const QString path = LineFile(true);
+    TForm1& form = Window();
+    FileActions(form).OnError = [](const QString&, const QString&) {};
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        const double resting = double(ResidentBytes());
+        ResetPeak();
+        if (OpenAndDraw(form, path)) {
+            state.SkipWithError("the line was not refused");
+            break;
+        }
+        const double peak = double(StatusField("VmHWM:"));
+        state.counters["peak_MB"] = peak / 1e6;
+        state.counters["resting_MB"] = resting / 1e6;
+        state.counters["above_resting_MB"] = (peak - resting) / 1e6;
+        state.counters["two_blocks_MB"] = 2.0 * double(kPointLogBlockBytes) / 1e6;
     }
 }
 
@@ -223,6 +306,16 @@ void Register()
         ->Arg(25'000'000)
         ->Iterations(1)
         ->Repetitions(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open_lines/TForm1", OpenLines)
+        ->ArgName("one_line")
+        ->DenseRange(0, 1)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open_line_memory/TForm1", OpenLineMemory)
+        ->Iterations(1)
+        ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);
     for (const long long lines : { 10'000'000LL, 25'000'000LL })
         benchmark::RegisterBenchmark("open_memory/TForm1", OpenMemory)

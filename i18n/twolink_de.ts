@@ -107,6 +107,10 @@
         <translation>%1 existiert nicht.</translation>
     </message>
     <message>
+        <source>%1 is a loop of symbolic links, each leading to the next.</source>
+        <translation>%1 ist eine Schleife aus symbolischen Links: Jeder verweist auf den nächsten.</translation>
+    </message>
+    <message>
         <source>%1 is a folder, not a point log.</source>
         <translation>%1 ist ein Ordner, kein Punktprotokoll.</translation>
     </message>
@@ -131,16 +135,24 @@
         <translation>%1 von %2 Zeilen sind fehlerhaft.</translation>
     </message>
     <message>
-        <source>%1 is not a point log: line %2 is not two integers joined by “,”. %3</source>
-        <translation>%1 ist kein Punktprotokoll: Zeile %2 besteht nicht aus zwei ganzen Zahlen, durch ein Komma getrennt. %3</translation>
+        <source>Each line must be a point “x,y”: two integers joined by a comma, such as “120,-45”.</source>
+        <translation>Jede Zeile muss ein Punkt »x,y« sein: zwei ganze Zahlen, durch ein Komma getrennt, etwa »120,-45«.</translation>
+    </message>
+    <message>
+        <source>%1 is not a point log: line %2, “%3”, is longer than %4 bytes, which no point is. %5 %6</source>
+        <translation>%1 ist kein Punktprotokoll: Zeile %2, »%3«, ist länger als %4 Byte – so lang ist kein Punkt. %5 %6</translation>
+    </message>
+    <message>
+        <source>%1 is not a point log: line %2, “%3”, is not a point. %4 %5</source>
+        <translation>%1 ist kein Punktprotokoll: Zeile %2, »%3«, ist kein Punkt. %4 %5</translation>
     </message>
     <message>
         <source>%1 changed while it was read. Open it again once nothing writes to it.</source>
         <translation>%1 hat sich beim Lesen geändert. Öffnen Sie die Datei erneut, sobald nichts mehr in sie schreibt.</translation>
     </message>
     <message>
-        <source>%1 is too large to open in the memory left.</source>
-        <translation>%1 ist zu groß für den verbleibenden Speicher.</translation>
+        <source>there is not enough memory left</source>
+        <translation>der Speicher reicht nicht aus</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <type_traits>
 
 namespace twolink {
 
@@ -186,8 +187,9 @@ template <typename Unit> void TLineStore::TChunk::AppendUnits(std::basic_string_
     if (!IsWide() && !allNarrow)
         Widen();
     if (IsWide()) {
+        // Through the unsigned type: a char above 0x7F is Latin-1, not a negative number.
         for (const Unit u : units)
-            wide.push_back(char16_t(u));
+            wide.push_back(char16_t(static_cast<std::make_unsigned_t<Unit>>(u)));
     } else {
         const std::size_t at = narrow.size();
         narrow.resize(at + units.size());

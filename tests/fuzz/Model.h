@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace twolink::fuzz {
 
@@ -50,6 +51,38 @@ inline std::optional<std::pair<std::int64_t, std::int64_t>> ModelLine(std::strin
     if (!x || !y)
         return std::nullopt;
     return std::pair { *x, *y };
+}
+
+// A point-log file's text as the format describes it: lines end at LF, a CR right before the LF
+// belongs to the break, the last line may go without one, a line longer than `longest` bytes is
+// bad, and a NUL anywhere makes the text binary.
+struct TModelFile
+{
+    std::vector<std::string_view> lines;
+    std::size_t bad = 0;
+    std::size_t firstBad = 0; // counted from 1
+    bool binary = false;
+};
+
+inline TModelFile ModelFile(std::string_view text, std::size_t longest)
+{
+    TModelFile file;
+    file.binary = text.find('\0') != std::string_view::npos;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t lf = text.find('\n', start);
+        std::string_view line
+            = text.substr(start, lf == std::string_view::npos ? text.size() - start : lf - start);
+        if (lf != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        file.lines.push_back(line);
+        if ((line.size() > longest || !ModelLine(line)) && file.bad++ == 0)
+            file.firstBad = file.lines.size();
+        if (lf == std::string_view::npos)
+            break;
+        start = lf + 1;
+    }
+    return file;
 }
 
 } // namespace twolink::fuzz

@@ -1,10 +1,14 @@
 // The panels' line store (TLineStore) and row index (TWrapIndex) against plain models: a UTF-16
-// string, and a list of every line's breaks. The input is read as a series of edits.
+// string, and a list of every line's breaks. The input is read as a series of edits: for the
+// store, replacements of text of digits, commas and signs among other units (so that chunks keep
+// points as numbers and edits land inside them), lines appended as Open appends them (as points,
+// as Latin-1 bytes) and stores built apart and joined.
 #include "Input.h"
 #include "textstore/LineStore.h"
 #include "textstore/WrapIndex.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -26,46 +30,119 @@ std::int64_t Lines(const std::u16string& text)
     return std::count(text.begin(), text.end(), u'\n') + 1;
 }
 
+// Everything the store answers, against the model.
+void CheckStore(const TLineStore& store, const std::u16string& model)
+{
+    Check(store.Size() == std::int64_t(model.size()) && store.LineCount() == Lines(model));
+    Check(store.Text(0, store.Size()) == model);
+    // Every line's start, length and units, and the line of every position.
+    std::int64_t start = 0;
+    for (std::int64_t line = 0; line < store.LineCount(); ++line) {
+        const std::size_t end = std::min(model.find(u'\n', std::size_t(start)), model.size());
+        Check(store.LineStart(line) == start && store.LineLength(line) == end - start);
+        Check(store.LineString(line) == model.substr(std::size_t(start), end - start));
+        for (std::int64_t p = start; p <= std::int64_t(end); ++p)
+            Check(store.LineAt(p) == line);
+        start = std::int64_t(end) + 1;
+    }
+}
+
+// Units from a small alphabet: line breaks, what points are made of, Latin-1 and not, NUL, a lone
+// surrogate.
+std::u16string Units(TInput& input, std::uint32_t count)
+{
+    static constexpr char16_t kUnits[] = { u'\n', u'a', u'\0', u'\xE9', u'\x3A9', u'\xD800', u'\n', u' ',
+        u'0', u'1', u'7', u'9', u',', u',', u'-', u'+', u'\r' };
+    std::u16string text(count, u'x');
+    for (char16_t& unit : text)
+        unit = kUnits[input.Byte() % std::size(kUnits)];
+    return text;
+}
+
+// A coordinate around the edges of the 16 bits a chunk keeps a point in, and of 32.
+std::int32_t Coordinate(TInput& input)
+{
+    static constexpr std::int32_t kEdges[]
+        = { 0, 1, -1, 9, 10, -10, 99, 32767, -32768, 32768, -32769, 65535, INT32_MAX, INT32_MIN };
+    const std::uint32_t pick = input.Byte();
+    if (pick < std::size(kEdges))
+        return kEdges[pick];
+    return std::int32_t(std::int16_t(input.Bytes(2)));
+}
+
+// Appends a line as Open does: a point, or Latin-1 bytes (above 0x7F too).
+void AppendOneLine(TInput& input, TLineStore& store, std::u16string& model)
+{
+    if (input.Byte() % 2 == 0) {
+        const std::int32_t x = Coordinate(input);
+        const std::int32_t y = Coordinate(input);
+        store.AppendPointLine(x, y);
+        for (const char c : std::to_string(x) + ',' + std::to_string(y))
+            model += char16_t(c);
+    } else {
+        std::string latin1(input.Byte() % 12, 'x');
+        for (char& c : latin1) {
+            static constexpr char kBytes[]
+                = { '0', '5', ',', '-', '+', 'a', '\r', '\0', '\xE9', '\xFF', '\x80' };
+            c = kBytes[input.Byte() % std::size(kBytes)];
+        }
+        store.AppendLine(latin1);
+        for (const char c : latin1)
+            model += char16_t(static_cast<unsigned char>(c));
+    }
+    model += u'\n';
+}
+
 void LineStore(TInput& input)
 {
-    TLineStore store(1 + input.Byte() % 64); // small chunks, so that edits cross them
+    const std::uint32_t chunk = 1 + input.Byte() % 64; // small chunks, so that edits cross them
+    TLineStore store(chunk);
     std::u16string model;
-    // Units from a small alphabet: line breaks, Latin-1 and not, NUL, a lone surrogate.
-    static constexpr char16_t kUnits[] = { u'\n', u'a', u'b', u'\0', u'\xE9', u'\x3A9', u'\xD800', u'\n', u' ' };
     while (input.More()) {
-        const auto size = static_cast<std::uint32_t>(model.size());
-        std::uint32_t from = input.Number(size + 1);
-        std::uint32_t to = from + input.Number(size - from + 1);
-        std::u16string text(input.Byte() % 24, u'x');
-        for (char16_t& unit : text)
-            unit = kUnits[input.Byte() % std::size(kUnits)];
-        if (input.Byte() % 16 == 0) {
-            from = 0;
-            to = size;
-            if (text.empty()) {
-                store.Clear();
-                model.clear();
-                continue;
+        const std::uint32_t op = input.Byte() % 8;
+        if (op == 5) {
+            AppendOneLine(input, store, model);
+        } else if (op == 6) {
+            // A store built apart, joined on after a line break.
+            if (!model.empty() && model.back() != u'\n') {
+                store.Append(u"\n");
+                model += u'\n';
             }
+            TLineStore other(chunk);
+            std::u16string added;
+            for (std::uint32_t n = input.Byte() % 8; n > 0; --n)
+                AppendOneLine(input, other, added);
+            if (input.Byte() % 2 == 0) {
+                const std::u16string tail = Units(input, input.Byte() % 8);
+                other.Append(tail);
+                added += tail;
+            }
+            CheckStore(other, added);
+            store.AppendLines(std::move(other));
+            model += added;
+        } else {
+            const auto size = static_cast<std::uint32_t>(model.size());
+            std::uint32_t from = input.Number(size + 1);
+            std::uint32_t to = from + input.Number(size - from + 1);
+            const std::u16string text = Units(input, input.Byte() % 24);
+            if (op == 7) {
+                from = 0;
+                to = size;
+                if (text.empty()) {
+                    store.Clear();
+                    model.clear();
+                    CheckStore(store, model);
+                    continue;
+                }
+            }
+            const std::int64_t firstLine = Lines(model.substr(0, from)) - 1;
+            const std::int64_t removed = Lines(model.substr(from, to - from));
+            const TLineStore::TChange change = store.Replace(from, to, text);
+            model.replace(from, to - from, text);
+            Check(change.firstLine == firstLine && change.removedLines == removed
+                && change.insertedLines == Lines(text));
         }
-        const std::int64_t firstLine = Lines(model.substr(0, from)) - 1;
-        const std::int64_t removed = Lines(model.substr(from, to - from));
-        const TLineStore::TChange change = store.Replace(from, to, text);
-        model.replace(from, to - from, text);
-        Check(change.firstLine == firstLine && change.removedLines == removed
-            && change.insertedLines == Lines(text));
-        Check(store.Size() == std::int64_t(model.size()) && store.LineCount() == Lines(model));
-        Check(store.Text(0, store.Size()) == model);
-        // Every line's start, length and units, and the line of every position.
-        std::int64_t start = 0;
-        for (std::int64_t line = 0; line < store.LineCount(); ++line) {
-            const std::size_t end = std::min(model.find(u'\n', std::size_t(start)), model.size());
-            Check(store.LineStart(line) == start && store.LineLength(line) == end - start);
-            Check(store.LineString(line) == model.substr(std::size_t(start), end - start));
-            for (std::int64_t p = start; p <= std::int64_t(end); ++p)
-                Check(store.LineAt(p) == line);
-            start = std::int64_t(end) + 1;
-        }
+        CheckStore(store, model);
     }
 }
 
@@ -73,19 +150,20 @@ void WrapIndex(TInput& input)
 {
     TWrapIndex index;
     std::vector<std::vector<std::uint32_t>> model(1 + input.Byte() % 8); // every line's breaks
-    const auto laidOut = [&](std::int64_t first, std::int64_t count, std::vector<TWrapIndex::TWrapped>& wrapped) {
-        std::vector<std::vector<std::uint32_t>> lines(static_cast<std::size_t>(count));
-        for (std::int64_t i = 0; i < count; ++i) {
-            std::uint32_t at = 0;
-            for (std::uint32_t b = input.Byte() % 4; b > 0 && input.Byte() % 3 != 0; --b) {
-                at += 1 + input.Number(40);
-                lines[std::size_t(i)].push_back(at);
-            }
-            if (!lines[std::size_t(i)].empty())
-                wrapped.push_back({ first + i, lines[std::size_t(i)] });
-        }
-        return lines;
-    };
+    const auto laidOut
+        = [&](std::int64_t first, std::int64_t count, std::vector<TWrapIndex::TWrapped>& wrapped) {
+              std::vector<std::vector<std::uint32_t>> lines(static_cast<std::size_t>(count));
+              for (std::int64_t i = 0; i < count; ++i) {
+                  std::uint32_t at = 0;
+                  for (std::uint32_t b = input.Byte() % 4; b > 0 && input.Byte() % 3 != 0; --b) {
+                      at += 1 + input.Number(40);
+                      lines[std::size_t(i)].push_back(at);
+                  }
+                  if (!lines[std::size_t(i)].empty())
+                      wrapped.push_back({ first + i, lines[std::size_t(i)] });
+              }
+              return lines;
+          };
     {
         std::vector<TWrapIndex::TWrapped> wrapped;
         model = laidOut(0, std::int64_t(model.size()), wrapped);

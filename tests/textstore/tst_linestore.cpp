@@ -204,6 +204,8 @@ void TestLineStore::pointLines_data()
     QTest::newRow("not a point") << "1,2\n1,2,3\n 1,2\n1,\n,2\n-,1\n\n";
     QTest::newRow("open last line") << "1,2\n3,4";
     QTest::newRow("wide text") << QString::fromUtf16(u"1,2\n\u4e2d,3\n5,6\n");
+    // Appended a line at a time, bytes above 0x7F go into a chunk already wide.
+    QTest::newRow("Latin-1 after wide text") << QString::fromUtf16(u"\u03A9\n\u00e9,1\n2,\u00ff\n\u0080\n");
 }
 
 // Lines kept as points read, copy and edit exactly as text does: every query, then an edit inside
@@ -230,8 +232,8 @@ void TestLineStore::pointLines()
                     }
                     if (xOk && yOk && split[i] == QStringLiteral("%1,%2").arg(x).arg(y))
                         store.AppendPointLine(x, y);
-                    else if (split[i].toLatin1() == split[i].toUtf8())
-                        store.AppendLine(split[i].toStdString());
+                    else if (QString::fromLatin1(split[i].toLatin1()) == split[i])
+                        store.AppendLine(split[i].toLatin1().toStdString());
                     else
                         store.Append(split[i].toStdU16String() + u'\n');
                 }

@@ -1,4 +1,5 @@
 // Point-log files and pictures: the checks as plain functions, then the window's commands.
+#include "support/Dialogs.h"
 #include "support/Waits.h"
 #include "support/Window.h"
 #include "ui/FileActions.h"
@@ -15,9 +16,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace twolink;
 using twolink::testing::TRecordingWait;
@@ -85,6 +95,11 @@ private slots:
     void readLargeFileInPieces();
     void readRefusesAFileThatChanges_data();
     void readRefusesAFileThatChanges();
+    void readRefusesWhatIsNoFile_data();
+    void readRefusesWhatIsNoFile();
+    void readNeverWaitsForAFifoSwappedIn();
+    void readUnderLimits_data();
+    void readUnderLimits();
 
     void saveAndOpenRoundTrip();
     void openRefusesBadFiles_data();
@@ -175,19 +190,62 @@ void TestFiles::readPointLog_data()
         << "";
     QTest::newRow("one byte over the limit") << "over.txt" << QByteArray("10,20\n") << qint64(5) << ""
                                              << "is too large to open";
-    QTest::newRow("malformed")
-        << "bad.txt" << QByteArray("1,2\nx\n3,4\n5;6\n7,8,9\n") << qint64(1000) << ""
-        << "line 2 is not two integers joined by \u201C,\u201D. 3 of its 5 lines are bad.";
+    QTest::newRow("malformed") << "bad.txt" << QByteArray("1,2\nx\n3,4\n5;6\n7,8,9\n") << qint64(1000) << ""
+                               << "line 2, \u201Cx\u201D, is not a point. Each line must be a point "
+                                  "\u201Cx,y\u201D: two integers joined by a "
+                                  "comma, such as \u201C120,-45\u201D. 3 of its 5 lines are bad.";
     QTest::newRow("last line ending in a lone CR")
         << "lonecr.txt" << QByteArray("1,2\n3,4\r") << qint64(1000) << ""
-        << "line 2 is not two integers joined by \u201C,\u201D. It is the only bad line of 2.";
-    QTest::newRow("one bad line")
-        << "onebad.txt" << QByteArray("1,2\n3,4\nend") << qint64(1000) << ""
-        << "line 3 is not two integers joined by \u201C,\u201D. It is the only bad line of 3.";
+        << "line 2, \u201C3,4\u240D\u201D, is not a point. Each line must be a point \u201Cx,y\u201D: two "
+           "integers "
+           "joined by a comma, such as \u201C120,-45\u201D. It is the only bad line of 2.";
+    QTest::newRow("one bad line") << "onebad.txt" << QByteArray("1,2\n3,4\nend") << qint64(1000) << ""
+                                  << "line 3, \u201Cend\u201D, is not a point. Each line must be a point "
+                                     "\u201Cx,y\u201D: two integers joined by "
+                                     "a comma, such as \u201C120,-45\u201D. It is the only bad line of 3.";
+    // The quote shows what cannot be seen or would reorder the text, and is cut short.
+    QTest::newRow("control characters quoted visibly")
+        << "tab.txt" << QByteArray("1,2\n1\t2\x7F\x1B\n") << qint64(1000) << ""
+        << "line 2, \u201C1\u24092\u2421\u241B\u201D, is not a point.";
+    QTest::newRow("a direction mark and a C1 control shown by their codes")
+        << "bidi.txt" << QByteArray("\u202E1,2\n") << qint64(1000) << ""
+        << "line 1, \u201C<U+202E>1,2\u201D, is not a point.";
+    QTest::newRow("a place marker in the line stays")
+        << "percent%1.txt" << QByteArray("%1%2,5\n") << qint64(1000) << ""
+        << "line 1, \u201C%1%2,5\u201D, is not a point.";
+    QTest::newRow("two-byte characters cut at the 32nd")
+        << "accents.txt" << QByteArray(QString(31, u'\u00E9').toUtf8() + ",1\n") << qint64(1000) << ""
+        << "line 1, \u201C" + QString(31, u'\u00E9') + ",\u2026\u201D, is not a point.";
+    QTest::newRow("a byte that is no UTF-8") << "latin1.txt"
+                                             << QByteArray("\xFF"
+                                                           "1,2\n")
+                                             << qint64(1000) << ""
+                                             << "line 1, \u201C\uFFFD1,2\u201D, is not a point.";
+    QTest::newRow("UTF-8 quoted as such") << "utf8.txt" << QByteArray("\u03A9,\u00E9\n") << qint64(1000) << ""
+                                          << "line 1, \u201C\u03A9,\u00E9\u201D, is not a point.";
+    QTest::newRow("a long bad line quoted shortened")
+        << "longbad.txt" << QByteArray("1,2\n" + QByteArray(40, 'a') + "\n") << qint64(1000) << ""
+        << "line 2, \u201C" + QString(32, u'a') + "\u2026\u201D, is not a point.";
+    QTest::newRow("a line at the longest: leading zeros")
+        << "zeros.txt" << QByteArray("-" + QByteArray(60, '0') + "1,2\r\n") << qint64(1000)
+        << "-" + QString(60, u'0') + "1,2\n"
+        << "";
+    QTest::newRow("a line a byte longer")
+        << "longer.txt" << QByteArray("-" + QByteArray(61, '0') + "1,2\r\n") << qint64(1000) << ""
+        << "line 1, \u201C-" + QString(31, u'0')
+            + "\u2026\u201D, is longer than 64 bytes, which no point is.";
+    QTest::newRow("one line of a megabyte, no break")
+        << "oneline.txt" << QByteArray(1 << 20, '7') << qint64(1 << 21) << ""
+        << "line 1, \u201C" + QString(32, u'7') + "\u2026\u201D, is longer than 64 bytes";
+    QTest::newRow("a megabyte of NUL: binary")
+        << "nul.bin" << QByteArray(1 << 20, '\0') << qint64(1 << 21) << ""
+        << "is not a text file";
     QTest::newRow("binary") << "picture.png" << PngBytes() << qint64(100000) << ""
                             << "is not a text file";
     QTest::newRow("missing") << "missing.txt" << QByteArray() << qint64(1000) << ""
                              << "does not exist";
+    QTest::newRow("in a missing folder") << "nowhere/missing.txt" << QByteArray() << qint64(1000) << ""
+                                         << "does not exist";
 }
 
 void TestFiles::readPointLog()
@@ -211,10 +269,14 @@ void TestFiles::readLargeFileInPieces_data()
 {
     QTest::addColumn<int>("badLine"); // 0: none
     QTest::addColumn<bool>("finalBreak");
-    QTest::newRow("all good") << 0 << true;
-    QTest::newRow("no break after the last line") << 0 << false;
-    QTest::newRow("a bad line far in") << 1'234'567 << true;
-    QTest::newRow("the last line bad") << 1'500'000 << false;
+    QTest::addColumn<QByteArray>("badText");
+    QTest::newRow("all good") << 0 << true << QByteArray();
+    QTest::newRow("no break after the last line") << 0 << false << QByteArray();
+    QTest::newRow("a bad line far in") << 1'234'567 << true << QByteArray("1,,2");
+    QTest::newRow("the last line bad") << 1'500'000 << false << QByteArray("1,,2");
+    // Longer than a piece: where the file is split falls inside it.
+    QTest::newRow("a line of 5 MB far in") << 1'234'567 << true << QByteArray(5 << 20, '0');
+    QTest::newRow("the last line of 5 MB") << 1'500'000 << false << QByteArray(5 << 20, '0');
 }
 
 // A file large enough to be read in pieces side by side reads as it would in one: the same lines
@@ -223,12 +285,13 @@ void TestFiles::readLargeFileInPieces()
 {
     QFETCH(int, badLine);
     QFETCH(bool, finalBreak);
+    QFETCH(QByteArray, badText);
     constexpr int lines = 1'500'000;
     QByteArray content;
     content.reserve(lines * 10);
     for (int i = 1; i <= lines; ++i) {
         if (i == badLine)
-            content += "1,,2";
+            content += badText;
         else if (i % 1000 == 0)
             content += "+7,007"; // read as a point, kept as written
         else
@@ -240,7 +303,7 @@ void TestFiles::readLargeFileInPieces()
     QVERIFY(WriteAll(path, content));
     const TPointLogRead read = ReadPointLog(path, 1 << 28);
     if (badLine > 0) {
-        QVERIFY2(read.Error.contains(QStringLiteral("line %1 is").arg(badLine))
+        QVERIFY2(read.Error.contains(QStringLiteral("line %1, \u201C%2").arg(badLine).arg(badText.left(8)))
                 && read.Error.contains(QStringLiteral("only bad line of %1.").arg(lines)),
             qPrintable(read.Error));
         QCOMPARE(read.Store.Size(), 0);
@@ -278,7 +341,8 @@ void TestFiles::readRefusesAFileThatChanges()
     QVERIFY(WriteAll(path, content));
     QFile original(path);
     QVERIFY(original.open(QIODevice::ReadWrite));
-    QVERIFY(original.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    QVERIFY(
+        original.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     original.close();
     bool changed = false;
     const auto afterBlock = [&] {
@@ -306,6 +370,191 @@ void TestFiles::readRefusesAFileThatChanges()
         QCOMPARE(read.Error, QString());
         QCOMPARE(read.Lines(), QString::fromLatin1(content));
     }
+}
+
+void TestFiles::readRefusesWhatIsNoFile_data()
+{
+    QTest::addColumn<QString>("path"); // made here when relative
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a FIFO") << "fifo"
+                            << "is not a regular file";
+    QTest::newRow("a loop of symbolic links") << "loop"
+                                              << "is a loop of symbolic links";
+    // Files whose size the kernel does not know; some would block a reader for good.
+    QTest::newRow("/proc/cpuinfo") << "/proc/cpuinfo"
+                                   << "is not a regular file";
+    QTest::newRow("/proc/self/maps") << "/proc/self/maps"
+                                     << "is not a regular file";
+    QTest::newRow("/sys/power/state") << "/sys/power/state"
+                                      << "is not a regular file";
+    QTest::newRow("a device") << "/dev/zero"
+                              << "is not a regular file";
+}
+
+void TestFiles::readRefusesWhatIsNoFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, error);
+    if (path == u"fifo") {
+        path = Path(QStringLiteral("fifo"));
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (path == u"loop") {
+        path = Path(QStringLiteral("loop-a"));
+        QVERIFY(QFile::link(Path(QStringLiteral("loop-b")), path));
+        QVERIFY(QFile::link(path, Path(QStringLiteral("loop-b"))));
+    } else if (!QFileInfo::exists(path)) {
+        QSKIP("not on this system");
+    }
+    const TPointLogRead read = ReadPointLog(path, 1 << 20);
+    QVERIFY2(read.Error.contains(error) && read.Error.contains(path), qPrintable(read.Error));
+    QCOMPARE(read.Store.Size(), 0);
+}
+
+// Another process swaps the name between a file and a FIFO while it is opened again and again:
+// each read loads the file or refuses the FIFO, and none waits for a writer.
+void TestFiles::readNeverWaitsForAFifoSwappedIn()
+{
+    const QString file = Path(QStringLiteral("swap-file"));
+    const QString fifo = Path(QStringLiteral("swap-fifo"));
+    const QString name = Path(QStringLiteral("swapped"));
+    QVERIFY(WriteAll(file, "1,2\n"));
+    QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QByteArray nameBytes = QFile::encodeName(name);
+    const QByteArray spare = QFile::encodeName(Path(QStringLiteral("swap-next")));
+    // Always there: each swap renames over it.
+    QVERIFY(link(QFile::encodeName(file).constData(), nameBytes.constData()) == 0);
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        for (int k = 0; !stop; ++k) {
+            const QByteArray next = QFile::encodeName(k % 2 == 0 ? file : fifo);
+            unlink(spare.constData());
+            if (link(next.constData(), spare.constData()) == 0)
+                rename(spare.constData(), nameBytes.constData());
+        }
+    });
+    int loaded = 0;
+    int refused = 0;
+    QStringList unexpected;
+    auto reads = std::async(std::launch::async, [&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < end) {
+            const TPointLogRead read = ReadPointLog(name, 1 << 20);
+            if (read.Error.isEmpty() && read.Lines() == u"1,2\n")
+                ++loaded;
+            else if (read.Error.contains(QStringLiteral("is not a regular file")))
+                ++refused;
+            else
+                unexpected += read.Error.isEmpty() ? read.Lines() : read.Error;
+        }
+    });
+    const bool finished = reads.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    stop = true;
+    swapper.join();
+    if (!finished) {
+        // Let the blocked open go: a writer comes and goes.
+        const int writer = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+    }
+    reads.wait();
+    QVERIFY2(finished, "a read waited for a writer to the FIFO");
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'|')));
+    // Both were met, or the swap proved nothing.
+    QVERIFY(loaded > 0 && refused > 0);
+}
+
+void TestFiles::readUnderLimits_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::newRow("no thread can start") << "threads";
+    QTest::newRow("little address space left") << "address space";
+}
+
+// A file large enough for threads, read in a process that may start none, or has almost no
+// address space left: it is read on one thread or refused as unreadable, and the process goes on.
+void TestFiles::readUnderLimits()
+{
+    QFETCH(QString, limit);
+#if defined(__SANITIZE_ADDRESS__)
+    if (limit == u"address space")
+        QSKIP("the address sanitizer ends a process that its allocator cannot map for");
+#endif
+#if defined(__SANITIZE_THREAD__)
+    QSKIP("the thread sanitizer's runtime needs threads and mappings of its own in the child");
+#endif
+    // In a folder of its own that any user may read, for a child that runs as another user.
+    QTemporaryDir shared;
+    QVERIFY(shared.isValid());
+    QVERIFY(QFile::setPermissions(shared.path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+            | QFileDevice::ExeOther));
+    const QString path = shared.filePath(QStringLiteral("large.txt"));
+    constexpr int lines = 2'000'000;
+    QByteArray content;
+    for (int i = 0; i < lines; ++i)
+        content += QByteArray::number(i % 1000) + ',' + QByteArray::number(i % 777) + '\n';
+    QVERIFY(content.size() > 4 * kPointLogPieceBytes);
+    QVERIFY(WriteAll(path, content));
+
+    int out[2];
+    QVERIFY(pipe(out) == 0);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        close(out[0]);
+        // A crash ends the child, for the parent to see, not the test's crash handler.
+        for (const int fatal : { SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL })
+            std::signal(fatal, SIG_DFL);
+        if (limit == u"threads") {
+            // The process limit binds no root: the child becomes nobody first.
+            if (geteuid() == 0
+                && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0
+                    || setresuid(65534, 65534, 65534) != 0))
+                _exit(3);
+            const rlimit none { 0, 0 };
+            if (setrlimit(RLIMIT_NPROC, &none) != 0)
+                _exit(3);
+        } else {
+            long pages = 0;
+            if (FILE* statm = fopen("/proc/self/statm", "r")) {
+                if (fscanf(statm, "%ld", &pages) != 1)
+                    pages = 0;
+                fclose(statm);
+            }
+            const rlim_t size = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (6 << 20);
+            const rlimit space { size, size };
+            if (pages == 0 || setrlimit(RLIMIT_AS, &space) != 0)
+                _exit(3);
+        }
+        // Whatever escapes would end the program: here it ends the child, not the test.
+        try {
+            const TPointLogRead read = ReadPointLog(path, 1 << 28);
+            const QByteArray said = read.Error.isEmpty()
+                ? QByteArray::number(read.Store.LineCount() - 1) + " lines"
+                : read.Error.toUtf8();
+            const bool written = write(out[1], said.constData(), std::size_t(said.size())) == said.size();
+            _exit(written ? 0 : 4);
+        } catch (const std::exception& e) {
+            const bool written = write(out[1], e.what(), std::strlen(e.what())) > 0;
+            _exit(written ? 5 : 4);
+        }
+    }
+    close(out[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, qsizetype(n));
+    close(out[0]);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY2(!WIFSIGNALED(status), qPrintable(QStringLiteral("ended by signal %1").arg(WTERMSIG(status))));
+    QVERIFY2(WEXITSTATUS(status) == 0, said.constData());
+    const QString expected = QStringLiteral("%1 lines").arg(lines);
+    const QString refused = QStringLiteral("could not be read: there is not enough memory left.");
+    if (limit == u"threads")
+        QCOMPARE(QString::fromUtf8(said), expected);
+    else
+        QVERIFY2(said == expected || QString::fromUtf8(said).endsWith(refused), said.constData());
 }
 
 void TestFiles::saveAndOpenRoundTrip()
@@ -501,14 +750,30 @@ void TestFiles::saveDialogAddsTheSuffixToNewNamesOnly_data()
     QTest::addColumn<QString>("typed"); // relative to the test's folder unless absolute
     QTest::addColumn<QString>("written"); // the file that must then exist; empty for none
     QTest::addColumn<QString>("error"); // a part of the error text; empty for none
-    QTest::newRow("new name") << false << "fresh" << "fresh.txt" << "";
-    QTest::newRow("new picture") << true << "fresh" << "fresh.png" << "";
-    QTest::newRow("suffix typed") << false << "typed.csv" << "typed.csv" << "";
-    QTest::newRow("existing file without a suffix") << false << "notes" << "notes" << "";
-    QTest::newRow("FIFO") << false << "fifo0" << "" << "is not a regular file";
-    QTest::newRow("FIFO, picture") << true << "fifo0" << "" << "is not a regular file";
-    QTest::newRow("device") << false << "/dev/full" << "" << "is not a regular file";
-    QTest::newRow("device, picture") << true << "/dev/full" << "" << "is not a regular file";
+    QTest::newRow("new name") << false << "fresh"
+                              << "fresh.txt"
+                              << "";
+    QTest::newRow("new picture") << true << "fresh"
+                                 << "fresh.png"
+                                 << "";
+    QTest::newRow("suffix typed") << false << "typed.csv"
+                                  << "typed.csv"
+                                  << "";
+    QTest::newRow("existing file without a suffix") << false << "notes"
+                                                    << "notes"
+                                                    << "";
+    QTest::newRow("FIFO") << false << "fifo0"
+                          << ""
+                          << "is not a regular file";
+    QTest::newRow("FIFO, picture") << true << "fifo0"
+                                   << ""
+                                   << "is not a regular file";
+    QTest::newRow("device") << false << "/dev/full"
+                            << ""
+                            << "is not a regular file";
+    QTest::newRow("device, picture") << true << "/dev/full"
+                                     << ""
+                                     << "is not a regular file";
 }
 
 // The dialog as a user fills it in: a name typed, Enter, and Yes to replacing what exists.
@@ -535,19 +800,8 @@ void TestFiles::saveDialogAddsTheSuffixToNewNamesOnly()
     QStringList asked;
     QTimer filler;
     connect(&filler, &QTimer::timeout, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
-                asked << box->text();
-                box->button(QMessageBox::Yes)->click();
-                return;
-            }
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (name && name->text() != path) {
-            name->setText(path);
-            // As Enter does; queued, since its question before replacing runs an event loop.
-            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
-        }
+        if (const QString question = testing::AnswerFileDialogs(path); !question.isEmpty())
+            asked << question;
     });
     filler.start(10);
     (picture ? w.Files().SavePictureAction() : w.Files().SavePointLogAction())->trigger();
