@@ -311,4 +311,25 @@ inline bool Compare(const std::vector<TPart>& computed, const std::vector<TPart>
     return same;
 }
 
+// The whole of a digest program: record the parts `functions` computes (--write FILE), or compare
+// them with a recorded digest, naming `against` for where the recorded one came from.
+template <typename TFunctions>
+int DigestMain(const char* program, const char* against, TFunctions& functions, int argc, char** argv)
+{
+    const bool write = argc == 3 && std::strcmp(argv[1], "--write") == 0;
+    if (argc != 2 && !write) {
+        std::fprintf(stderr, "usage: %s DIGEST | --write FILE\n", program);
+        return 2;
+    }
+    const std::vector<TPart> parts = Digests(functions);
+    if (write)
+        return Write(parts, argv[2]) ? 0 : 1;
+    const std::vector<TPart> expected = Read(argv[1]);
+    if (expected.empty()) {
+        std::fprintf(stderr, "%s: no digest in %s\n", program, argv[1]);
+        return 2;
+    }
+    return Compare(parts, expected, against) ? 0 : 1;
+}
+
 } // namespace twolink::bitsdigest

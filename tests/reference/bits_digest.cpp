@@ -72,19 +72,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    const bool write = argc == 3 && std::strcmp(argv[1], "--write") == 0;
-    if (argc != 2 && !write) {
-        std::fprintf(stderr, "usage: bits_digest --write FILE | DIGEST\n");
-        return 2;
-    }
     TMpfr mpfr;
-    const std::vector<bitsdigest::TPart> parts = bitsdigest::Digests(mpfr);
-    if (write)
-        return bitsdigest::Write(parts, argv[2]) ? 0 : 1;
-    const std::vector<bitsdigest::TPart> expected = bitsdigest::Read(argv[1]);
-    if (expected.empty()) {
-        std::fprintf(stderr, "bits_digest: no digest in %s\n", argv[1]);
-        return 2;
-    }
-    return bitsdigest::Compare(parts, expected, "the recorded digest") ? 0 : 1;
+    return twolink::bitsdigest::DigestMain("bits_digest", "the recorded digest", mpfr, argc, argv);
 }

@@ -31,19 +31,6 @@ struct TCore
 
 int main(int argc, char** argv)
 {
-    const bool write = argc == 3 && std::strcmp(argv[1], "--write") == 0;
-    if (argc != 2 && !write) {
-        std::fprintf(stderr, "usage: check_bits DIGEST | --write FILE\n");
-        return 2;
-    }
     TCore core;
-    const std::vector<bitsdigest::TPart> parts = bitsdigest::Digests(core);
-    if (write)
-        return bitsdigest::Write(parts, argv[2]) ? 0 : 1;
-    const std::vector<bitsdigest::TPart> expected = bitsdigest::Read(argv[1]);
-    if (expected.empty()) {
-        std::fprintf(stderr, "check_bits: no digest in %s\n", argv[1]);
-        return 2;
-    }
-    return bitsdigest::Compare(parts, expected, "MPFR") ? 0 : 1;
+    return twolink::bitsdigest::DigestMain("check_bits", "MPFR", core, argc, argv);
 }
