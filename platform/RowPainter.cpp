@@ -45,17 +45,19 @@ void TRowPainter::ForgetImages() const
         images.clear();
 }
 
+void TRowPainter::ForgetRows()
+{
+    for (auto& layouts : caches_.layouts)
+        layouts.clear();
+    ForgetImages();
+}
+
 qreal TRowPainter::Room() const
 {
-    return widget_->contentsRect().width() - 2 * kMargin;
+    return rows_->RowWidth() / 64.0;
 }
 
 // ---- Widths and breaks ----------------------------------------------------------------------
-
-std::int32_t TRowPainter::RowWidth()
-{
-    return std::int32_t(Room() * 64);
-}
 
 const std::array<std::int32_t, 256>& TRowPainter::NarrowWidths()
 {

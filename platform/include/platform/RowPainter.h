@@ -45,6 +45,8 @@ public:
     // The font or the palette changed: everything kept goes.
     void Forget() { caches_ = {}; }
     void ForgetImages() const;
+    // The room changed: the rows laid out in it go.
+    void ForgetRows();
 
     int RowHeight() const;
     // The x of a position in its row, and the position nearest x in a row.
@@ -58,7 +60,6 @@ public:
     void Paint(QPainter& painter, const TRowPaint& paint) const;
 
     // TRowMetrics
-    std::int32_t RowWidth() override;
     const std::array<std::int32_t, 256>& NarrowWidths() override;
     std::int32_t WidestNarrow() override;
     std::int32_t Width(char32_t c) override;
@@ -97,6 +98,7 @@ private:
     void LayOut(QTextLayout& layout, bool rtl, const QString& preedit, int preeditAt) const;
     const QTextLayout& RowLayout(const TRowSpan& span) const;
     const QImage& RowImage(const QTextLayout& layout, bool rtl) const;
+    // The room the row model was given.
     qreal Room() const;
     // The caret never goes past the room: white space typed at the end of a full row hangs out of
     // sight, as in a wrapping text layout.
