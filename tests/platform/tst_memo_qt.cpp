@@ -9,7 +9,9 @@
 // level of undo, a second Ctrl+Z redoing (Qt keeps a stack); Shift+Return and a pasted U+2028
 // break the line (Qt keeps a line separator inside the paragraph); PgUp and PgDn move by the
 // panel's own page of rows; the program's panels scroll by whole rows; lines longer than 4,096
-// units wrap by the panel's own measure, not Qt's layout.
+// units wrap by the panel's own measure, not Qt's layout. Not yet alike: the caret at the start of
+// a wrapped row that opens with a run of the other direction (a Latin word opening a row of
+// Hebrew, or the reverse), which Qt draws at the row's edge.
 #include "platform/Memo.h"
 #include "support/Panel.h"
 #include "ui/Unit1.h"
@@ -195,6 +197,8 @@ private slots:
     void caretAfterTrailingSpaces();
     void rowsAsQPlainTextEdit_data();
     void rowsAsQPlainTextEdit();
+    void caretPlacedAsQPlainTextEdit_data();
+    void caretPlacedAsQPlainTextEdit();
     void behavesAsQPlainTextEdit();
 };
 
@@ -245,6 +249,34 @@ void TestMemoAgainstQt::rowsAsQPlainTextEdit()
     pair.Set(text, 0, 0);
     QVERIFY(pair.QtRowStarts().size() > 1);
     QCOMPARE(pair.MemoRowStarts(), pair.QtRowStarts());
+}
+
+void TestMemoAgainstQt::caretPlacedAsQPlainTextEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("wrapped Arabic rows") << QString::fromUtf16(u"مرحبا بالعالم كيف حالك اليوم ").repeated(5);
+    QTest::newRow("wrapped Hebrew rows, two spaces between words")
+        << QString::fromUtf16(u"שלום  עולם  מה  שלומך  ").repeated(6);
+    QTest::newRow("wrapped Latin rows") << QStringLiteral("alpha beta gamma delta ").repeated(6);
+}
+
+// Where the caret is drawn at each position of a wrapped line, from the text's top left, in each.
+void TestMemoAgainstQt::caretPlacedAsQPlainTextEdit()
+{
+    QFETCH(QString, text);
+    TPair pair;
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.memo));
+    pair.Set(text, 0, 0);
+    QVERIFY(pair.QtRowStarts().size() > 2);
+    const QPoint memoOrigin = pair.memo.contentsRect().topLeft() + QPoint(2, 2);
+    QStringList differing;
+    for (int p = 0; p <= text.size(); ++p) {
+        const QPoint memo = pair.MemoPoint(p) - memoOrigin;
+        const QPoint qt = pair.QtPoint(p) - QPoint(2, 2);
+        if (memo.x() != qt.x())
+            differing << QStringLiteral("%1: %2 (Qt %3)").arg(p).arg(memo.x()).arg(qt.x());
+    }
+    QCOMPARE(differing.join(u"; "), QString());
 }
 
 // A few steps, each done to both widgets and compared after it. A step is a word and its
