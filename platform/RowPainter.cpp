@@ -324,7 +324,9 @@ TPosition TRowPainter::AtX(TRowNumber row, qreal x) const
     const QTextLayout& layout = RowLayout(span);
     const QTextLine line = layout.lineAt(0);
     const auto length = int(span.end - span.start);
-    int at = std::clamp(line.xToCursor(x), 0, length);
+    // A wrapping layout hit-tests a row whose white space hangs as if it did not: the letters
+    // where they would be with the white space in the row.
+    int at = std::clamp(line.xToCursor(x + line.x()), 0, length);
     // The end of a wrapped row is the start of the next one: beyond the row's letters (its
     // trailing white space included), stop a whole letter before it, as a text layout does; over
     // the last letter's right half, stay.

@@ -124,13 +124,13 @@ struct TPair
                 starts << block.position() + block.layout()->lineAt(i).textStart();
         return starts;
     }
-    // A click right of row r's end in each.
-    void ClickRightOfRow(int r)
+    // A click right of row r's end in each: a pixel short of the room they have.
+    void ClickRightOfRow(int r) { ClickInRow(r, memo.contentsRect().width() - 2 * 2 - 1); }
+    // A click in row r, x pixels from the row's left edge, in each.
+    void ClickInRow(int r, int x)
     {
         const int memoY = MemoPoint(int(memo.RowStart(r))).y();
         const int qtY = QtPoint(QtRowStart(r)).y();
-        // The same x in both rows: a pixel short of the room they have.
-        const int x = memo.contentsRect().width() - 2 * 2 - 1;
         QTest::mouseClick(&memo, Qt::LeftButton, {}, QPoint(memo.contentsRect().left() + 2 + x, memoY));
         QTest::mouseClick(qt.viewport(), Qt::LeftButton, {}, QPoint(2 + x, qtY));
     }
@@ -282,8 +282,8 @@ void TestMemoAgainstQt::caretPlacedAsQPlainTextEdit()
 // A few steps, each done to both widgets and compared after it. A step is a word and its
 // argument: caret P (placed by the program, in view); lastletter R (a click on the right half of
 // row R's last letter); click, dclick, tclick, sclick P (at position P's caret
-// point); endclick R (right of row R's end); drag A B; type TEXT; key KEYS (as QKeySequence reads them); set
-// TEXT (the program's SetText).
+// point); endclick R (right of row R's end); leftclick R (a pixel into row R from the left); drag A B; type
+// TEXT; key KEYS (as QKeySequence reads them); set TEXT (the program's SetText).
 void TestMemoAgainstQt::stepsAsQPlainTextEdit_data()
 {
     QTest::addColumn<QString>("text");
@@ -320,6 +320,11 @@ void TestMemoAgainstQt::stepsAsQPlainTextEdit_data()
         << longWord << QStringList { "caret 99990", "key Ctrl+Left" };
     QTest::newRow("double-click in a word of 100,000 letters")
         << longWord << QStringList { "caret 50000", "dclick 50000" };
+    const QString arabic = QString::fromUtf16(u"مرحبا بالعالم كيف حالك اليوم ").repeated(5);
+    QTest::newRow("click left of a wrapped right-to-left row's end, type")
+        << arabic
+        << QStringList { "leftclick 0", "type X", "leftclick 1", "key Backspace", "click 30", "type Y",
+               "click 100", "key Shift+Right" };
     QTest::newRow("the right half of a wrapped row's last letter")
         << QString(80, u'w') << QStringList { "lastletter 0", "type X" };
     QTest::newRow("Up after a Delete that removed nothing at the end")
@@ -362,6 +367,8 @@ void TestMemoAgainstQt::stepsAsQPlainTextEdit()
             });
         } else if (verb == u"endclick") {
             pair.ClickRightOfRow(n);
+        } else if (verb == u"leftclick") {
+            pair.ClickInRow(n, 1);
         } else if (verb == u"lastletter") {
             // Three quarters into the last letter of row n, the same x from the row's edge in both.
             const QRect cell = pair.memo.CharacterRect(pair.memo.RowEnd(n) - 1);
