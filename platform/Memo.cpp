@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyleHints>
 #include <algorithm>
 #include <climits>
@@ -49,6 +50,7 @@ TMemo::TMemo(QWidget* parent)
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);
     setPalette(colours);
+    PushRowWidth();
 }
 
 TMemo::~TMemo() = default;
@@ -113,6 +115,7 @@ void TMemo::SetLines(TLineStore&& lines)
 
 qint64 TMemo::RowCount() const
 {
+    Settle();
     return rows_.RowCount();
 }
 
@@ -129,6 +132,7 @@ QString TMemo::Line(int i) const
 {
     // Straight from where the store keeps the line, the rows laid out once: the replay reads a long
     // log line by line.
+    Settle();
     if (i < 0 || i >= rows_.RowCount() - (rows_.EndsWithBreak() ? 1 : 0))
         return {};
     return RowTextOf(rows_, rows_.Span(TRowNumber(i)));
@@ -148,16 +152,19 @@ QString TMemo::TextRange(qint64 from, qint64 to) const
 
 qint64 TMemo::RowOf(qint64 position) const
 {
+    Settle();
     return rows_.RowOf(At(position)).value;
 }
 
 qint64 TMemo::RowStart(qint64 row) const
 {
+    Settle();
     return rows_.RowStart(TRowNumber(row)).value;
 }
 
 qint64 TMemo::RowEnd(qint64 row) const
 {
+    Settle();
     return rows_.RowEnd(TRowNumber(row)).value;
 }
 
@@ -269,6 +276,7 @@ void TMemo::EnsureVisible(qint64 from, qint64 to)
 
 QRect TMemo::CharacterRect(qint64 position) const
 {
+    Settle();
     const TPosition p = rows_.Clamped(At(position));
     const qint64 row = rows_.RowOf(p).value;
     if (row < topRow_ || row > topRow_ + VisibleRows())
@@ -334,9 +342,30 @@ void TMemo::paintEvent(QPaintEvent* e)
     }
 }
 
+void TMemo::PushRowWidth()
+{
+    const auto width = std::int32_t((contentsRect().width() - 2 * kMargin) * 64);
+    if (width == rows_.RowWidth())
+        return;
+    rows_.SetRowWidth(width);
+    painter_.ForgetRows();
+}
+
+void TMemo::Settle() const
+{
+    // What QWidget does before it renders a hidden widget: the size it was given is delivered.
+    if (testAttribute(Qt::WA_PendingResizeEvent)) {
+        auto* self = const_cast<TMemo*>(this);
+        self->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent resize(size(), QSize());
+        QCoreApplication::sendEvent(self, &resize);
+    }
+}
+
 void TMemo::resizeEvent(QResizeEvent* e)
 {
     QFrame::resizeEvent(e);
+    PushRowWidth();
     ScrollTo(topRow_);
 }
 
@@ -376,7 +405,10 @@ void TMemo::keyPressEvent(QKeyEvent* e)
 
 bool TMemo::event(QEvent* e)
 {
-    if (e->type() == QEvent::ShortcutOverride) {
+    if (e->type() == QEvent::ContentsRectChange) {
+        PushRowWidth();
+        ScrollTo(topRow_);
+    } else if (e->type() == QEvent::ShortcutOverride) {
         if (TTextEditor::Handles(static_cast<QKeyEvent*>(e))) {
             e->accept();
             return true;

@@ -45,17 +45,19 @@ void TRowPainter::ForgetImages() const
         images.clear();
 }
 
+void TRowPainter::ForgetRows()
+{
+    for (auto& layouts : caches_.layouts)
+        layouts.clear();
+    ForgetImages();
+}
+
 qreal TRowPainter::Room() const
 {
-    return widget_->contentsRect().width() - 2 * kMargin;
+    return rows_->RowWidth() / 64.0;
 }
 
 // ---- Widths and breaks ----------------------------------------------------------------------
-
-std::int32_t TRowPainter::RowWidth()
-{
-    return std::int32_t(Room() * 64);
-}
 
 const std::array<std::int32_t, 256>& TRowPainter::NarrowWidths()
 {
@@ -218,10 +220,17 @@ bool TRowPainter::RightToLeft(const TRowSpan& span) const
         .isRightToLeft();
 }
 
-// One row, never wrapped: the row breaks are the model's own. A right-to-left row lies against
-// the right edge.
-void TRowPainter::LayOut(QTextLayout& layout, bool rtl, const QString& preedit, int preeditAt) const
+TRowPainter::TKind TRowPainter::KindOf(const TRowSpan& span) const
 {
+    if (!RightToLeft(span))
+        return kLeftToRight;
+    return span.lastOfLine ? kRightToLeft : kRightToLeftWrapped;
+}
+
+// One row, never wrapped: the row breaks are the model's own.
+void TRowPainter::LayOut(QTextLayout& layout, TKind kind, const QString& preedit, int preeditAt) const
+{
+    const bool rtl = kind != kLeftToRight;
     layout.setFont(widget_->font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -233,19 +242,30 @@ void TRowPainter::LayOut(QTextLayout& layout, bool rtl, const QString& preedit, 
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(rtl ? std::max<qreal>(1, Room()) : 1e6);
-    line.setPosition({ 0, 0 });
+    qreal x = 0;
+    if (kind == kRightToLeftWrapped) {
+        // The white space a wrapped row ends with lies, right to left, at the row's left end; a
+        // wrapping layout hangs it past the edge, so that the letters start at the edge.
+        const QString text = layout.text();
+        int shown = int(text.size());
+        while (shown > 0 && text[shown - 1].isSpace())
+            --shown;
+        const int shift = preeditAt >= 0 && preeditAt <= shown ? int(preedit.size()) : 0;
+        x = -std::abs(line.cursorToX(shown + shift) - line.cursorToX(int(text.size()) + shift));
+    }
+    line.setPosition({ x, 0 });
     layout.endLayout();
 }
 
 const QTextLayout& TRowPainter::RowLayout(const TRowSpan& span) const
 {
     const QString text = RowText(span);
-    const bool rtl = RightToLeft(span);
-    auto& layouts = caches_.layouts[rtl ? 1 : 0];
+    const TKind kind = KindOf(span);
+    auto& layouts = caches_.layouts[kind];
     std::shared_ptr<QTextLayout>& layout = layouts[text];
     if (!layout) {
         layout = std::make_shared<QTextLayout>(text);
-        LayOut(*layout, rtl, {}, -1);
+        LayOut(*layout, kind, {}, -1);
         // A few screens of rows; a scroll far away starts afresh.
         if (layouts.size() > 512) {
             const std::shared_ptr<QTextLayout> kept = layout;
@@ -257,7 +277,7 @@ const QTextLayout& TRowPainter::RowLayout(const TRowSpan& span) const
     return *layout;
 }
 
-const QImage& TRowPainter::RowImage(const QTextLayout& layout, bool rtl) const
+const QImage& TRowPainter::RowImage(const QTextLayout& layout, TKind kind) const
 {
     const qreal ratio = widget_->devicePixelRatioF();
     const QSize size(widget_->contentsRect().width() - kMargin, RowHeight());
@@ -266,7 +286,7 @@ const QImage& TRowPainter::RowImage(const QTextLayout& layout, bool rtl) const
         caches_.imageSize = size;
         caches_.imageRatio = ratio;
     }
-    auto& images = caches_.images[rtl ? 1 : 0];
+    auto& images = caches_.images[kind];
     const QString text = layout.text();
     const auto found = images.constFind(text);
     if (found != images.constEnd())
@@ -289,7 +309,7 @@ const QImage& TRowPainter::RowImage(const QTextLayout& layout, bool rtl) const
 
 qreal TRowPainter::InRoom(qreal x) const
 {
-    return std::min(x, Room());
+    return std::clamp(x, -qreal(kMargin), std::max<qreal>(-kMargin, Room()));
 }
 
 qreal TRowPainter::XOf(TPosition p) const
@@ -304,7 +324,9 @@ TPosition TRowPainter::AtX(TRowNumber row, qreal x) const
     const QTextLayout& layout = RowLayout(span);
     const QTextLine line = layout.lineAt(0);
     const auto length = int(span.end - span.start);
-    int at = std::clamp(line.xToCursor(x), 0, length);
+    // A wrapping layout hit-tests a row whose white space hangs as if it did not: the letters
+    // where they would be with the white space in the row.
+    int at = std::clamp(line.xToCursor(x + line.x()), 0, length);
     // The end of a wrapped row is the start of the next one: beyond the row's letters (its
     // trailing white space included), stop a whole letter before it, as a text layout does; over
     // the last letter's right half, stay.
@@ -336,7 +358,7 @@ qreal TRowPainter::CaretX(TPosition caret, const QString& preedit, int preeditCu
     if (preedit.isEmpty())
         return InRoom(RowLayout(span).lineAt(0).cursorToX(offset));
     QTextLayout layout(RowText(span));
-    LayOut(layout, RightToLeft(span), preedit, offset);
+    LayOut(layout, KindOf(span), preedit, offset);
     return InRoom(layout.lineAt(0).cursorToX(offset + preeditCursor));
 }
 
@@ -365,11 +387,12 @@ void TRowPainter::Paint(QPainter& painter, const TRowPaint& paint) const
         const TPosition rowEnd = span.End();
         const bool caretHere = row == caretRow;
         const bool preedit = caretHere && preeditShown;
-        const bool rtl = RightToLeft(span);
+        const TKind kind = KindOf(span);
+        const bool rtl = kind != kLeftToRight;
         QTextLayout withPreedit;
         if (preedit) {
             withPreedit.setText(RowText(span));
-            LayOut(withPreedit, rtl, paint.preedit, int(paint.caret - rowStart));
+            LayOut(withPreedit, kind, paint.preedit, int(paint.caret - rowStart));
         }
         const QTextLayout& layout = preedit ? withPreedit : RowLayout(span);
         QList<QTextLayout::FormatRange> formats;
@@ -387,7 +410,7 @@ void TRowPainter::Paint(QPainter& painter, const TRowPaint& paint) const
         // A plain row is drawn once and then copied while it stays in view: drawing its glyphs
         // each time would cost far more, and push what the program does next out of the caches.
         if (formats.isEmpty())
-            painter.drawImage(origin, RowImage(layout, rtl));
+            painter.drawImage(origin, RowImage(layout, kind));
         else
             layout.draw(&painter, origin, formats);
         const QTextLine line = layout.lineAt(0);

@@ -34,7 +34,7 @@ void TRowModel::Assign(TLineStore&& store)
 
 void TRowModel::EnsureLaidOut() const
 {
-    const std::int32_t width = metrics_->RowWidth();
+    const std::int32_t width = rowWidth_;
     if (width == laidOutWidth_)
         return;
     laidOutWidth_ = width;

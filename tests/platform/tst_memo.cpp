@@ -89,6 +89,8 @@ private slots:
     void rowsFitAndJoin();
     void typedLongLineCountsAsItsRows();
     void rowsFollowWidthAndFont();
+    void rowsFollowTheRoom_data();
+    void rowsFollowTheRoom();
     void editingKeys_data();
     void editingKeys();
     void tabLeavesOrTypes();
@@ -199,6 +201,61 @@ void TestMemo::rowsFollowWidthAndFont()
     panel.memo.setFont(bigger);
     QVERIFY(panel.memo.LineCount() > narrow);
     QCOMPARE(panel.memo.Text(), line + u'\n' + line);
+}
+
+void TestMemo::rowsFollowTheRoom_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("resized while hidden") << "resize" << false;
+    QTest::newRow("resized while shown") << "resize" << true;
+    QTest::newRow("wider margins") << "margins" << false;
+    QTest::newRow("a thicker frame, shown") << "frame" << true;
+}
+
+// A panel whose room changes, however it changes, wraps into the rows of a panel made with that
+// room.
+void TestMemo::rowsFollowTheRoom()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, shown);
+    const QString text
+        = QStringLiteral("alpha beta gamma delta epsilon zeta eta theta iota kappa\n").repeated(3)
+        + QString::fromUtf16(u"\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ")
+              .repeated(8);
+    TPanel panel(300);
+    panel.memo.SetText(text);
+    if (shown) {
+        panel.memo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel.memo));
+    }
+    const QStringList before = PanelLines(panel.memo);
+    if (change == u"resize") {
+        panel.memo.resize(170, 393);
+    } else if (change == u"margins") {
+        panel.memo.setContentsMargins(40, 0, 90, 0);
+    } else {
+        panel.memo.setFrameStyle(QFrame::Box | QFrame::Plain);
+        panel.memo.setLineWidth(60);
+    }
+    const QStringList after = PanelLines(panel.memo);
+    TPanel fresh;
+    fresh.memo.resize(
+        fresh.memo.width() - fresh.memo.contentsRect().width() + panel.memo.contentsRect().width(), 393);
+    fresh.memo.SetText(text);
+    QVERIFY2(after != before, qPrintable(after.join(u'|')));
+    QCOMPARE(after, PanelLines(fresh.memo));
+    QCOMPARE(PanelInvariants(panel.memo), QString());
+    // Where the caret is drawn follows the new room too.
+    const qint64 end = panel.memo.TextLength();
+    panel.memo.SetCaretPosition(end);
+    fresh.memo.SetCaretPosition(end);
+    QCOMPARE(panel.memo.inputMethodQuery(Qt::ImCursorRectangle)
+                 .toRect()
+                 .translated(-panel.memo.contentsRect().topLeft()),
+        fresh.memo.inputMethodQuery(Qt::ImCursorRectangle)
+            .toRect()
+            .translated(-fresh.memo.contentsRect().topLeft()));
 }
 
 void TestMemo::editingKeys_data()

@@ -9,7 +9,9 @@
 // level of undo, a second Ctrl+Z redoing (Qt keeps a stack); Shift+Return and a pasted U+2028
 // break the line (Qt keeps a line separator inside the paragraph); PgUp and PgDn move by the
 // panel's own page of rows; the program's panels scroll by whole rows; lines longer than 4,096
-// units wrap by the panel's own measure, not Qt's layout.
+// units wrap by the panel's own measure, not Qt's layout. Not yet alike: the caret at the start of
+// a wrapped row that opens with a run of the other direction (a Latin word opening a row of
+// Hebrew, or the reverse), which Qt draws at the row's edge.
 #include "platform/Memo.h"
 #include "support/Panel.h"
 #include "ui/Unit1.h"
@@ -122,13 +124,13 @@ struct TPair
                 starts << block.position() + block.layout()->lineAt(i).textStart();
         return starts;
     }
-    // A click right of row r's end in each.
-    void ClickRightOfRow(int r)
+    // A click right of row r's end in each: a pixel short of the room they have.
+    void ClickRightOfRow(int r) { ClickInRow(r, memo.contentsRect().width() - 2 * 2 - 1); }
+    // A click in row r, x pixels from the row's left edge, in each.
+    void ClickInRow(int r, int x)
     {
         const int memoY = MemoPoint(int(memo.RowStart(r))).y();
         const int qtY = QtPoint(QtRowStart(r)).y();
-        // The same x in both rows: a pixel short of the room they have.
-        const int x = memo.contentsRect().width() - 2 * 2 - 1;
         QTest::mouseClick(&memo, Qt::LeftButton, {}, QPoint(memo.contentsRect().left() + 2 + x, memoY));
         QTest::mouseClick(qt.viewport(), Qt::LeftButton, {}, QPoint(2 + x, qtY));
     }
@@ -195,6 +197,8 @@ private slots:
     void caretAfterTrailingSpaces();
     void rowsAsQPlainTextEdit_data();
     void rowsAsQPlainTextEdit();
+    void caretPlacedAsQPlainTextEdit_data();
+    void caretPlacedAsQPlainTextEdit();
     void behavesAsQPlainTextEdit();
 };
 
@@ -247,11 +251,39 @@ void TestMemoAgainstQt::rowsAsQPlainTextEdit()
     QCOMPARE(pair.MemoRowStarts(), pair.QtRowStarts());
 }
 
+void TestMemoAgainstQt::caretPlacedAsQPlainTextEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("wrapped Arabic rows") << QString::fromUtf16(u"مرحبا بالعالم كيف حالك اليوم ").repeated(5);
+    QTest::newRow("wrapped Hebrew rows, two spaces between words")
+        << QString::fromUtf16(u"שלום  עולם  מה  שלומך  ").repeated(6);
+    QTest::newRow("wrapped Latin rows") << QStringLiteral("alpha beta gamma delta ").repeated(6);
+}
+
+// Where the caret is drawn at each position of a wrapped line, from the text's top left, in each.
+void TestMemoAgainstQt::caretPlacedAsQPlainTextEdit()
+{
+    QFETCH(QString, text);
+    TPair pair;
+    QVERIFY(QTest::qWaitForWindowExposed(&pair.memo));
+    pair.Set(text, 0, 0);
+    QVERIFY(pair.QtRowStarts().size() > 2);
+    const QPoint memoOrigin = pair.memo.contentsRect().topLeft() + QPoint(2, 2);
+    QStringList differing;
+    for (int p = 0; p <= text.size(); ++p) {
+        const QPoint memo = pair.MemoPoint(p) - memoOrigin;
+        const QPoint qt = pair.QtPoint(p) - QPoint(2, 2);
+        if (memo.x() != qt.x())
+            differing << QStringLiteral("%1: %2 (Qt %3)").arg(p).arg(memo.x()).arg(qt.x());
+    }
+    QCOMPARE(differing.join(u"; "), QString());
+}
+
 // A few steps, each done to both widgets and compared after it. A step is a word and its
 // argument: caret P (placed by the program, in view); lastletter R (a click on the right half of
 // row R's last letter); click, dclick, tclick, sclick P (at position P's caret
-// point); endclick R (right of row R's end); drag A B; type TEXT; key KEYS (as QKeySequence reads them); set
-// TEXT (the program's SetText).
+// point); endclick R (right of row R's end); leftclick R (a pixel into row R from the left); drag A B; type
+// TEXT; key KEYS (as QKeySequence reads them); set TEXT (the program's SetText).
 void TestMemoAgainstQt::stepsAsQPlainTextEdit_data()
 {
     QTest::addColumn<QString>("text");
@@ -288,6 +320,11 @@ void TestMemoAgainstQt::stepsAsQPlainTextEdit_data()
         << longWord << QStringList { "caret 99990", "key Ctrl+Left" };
     QTest::newRow("double-click in a word of 100,000 letters")
         << longWord << QStringList { "caret 50000", "dclick 50000" };
+    const QString arabic = QString::fromUtf16(u"مرحبا بالعالم كيف حالك اليوم ").repeated(5);
+    QTest::newRow("click left of a wrapped right-to-left row's end, type")
+        << arabic
+        << QStringList { "leftclick 0", "type X", "leftclick 1", "key Backspace", "click 30", "type Y",
+               "click 100", "key Shift+Right" };
     QTest::newRow("the right half of a wrapped row's last letter")
         << QString(80, u'w') << QStringList { "lastletter 0", "type X" };
     QTest::newRow("Up after a Delete that removed nothing at the end")
@@ -330,6 +367,8 @@ void TestMemoAgainstQt::stepsAsQPlainTextEdit()
             });
         } else if (verb == u"endclick") {
             pair.ClickRightOfRow(n);
+        } else if (verb == u"leftclick") {
+            pair.ClickInRow(n, 1);
         } else if (verb == u"lastletter") {
             // Three quarters into the last letter of row n, the same x from the row's edge in both.
             const QRect cell = pair.memo.CharacterRect(pair.memo.RowEnd(n) - 1);

@@ -38,7 +38,7 @@ struct TEditorRig
 
     TEditorRig()
     {
-        metrics.room = 1000 * 64; // no line here wraps
+        rows.SetRowWidth(1000 * 64); // no line here wraps
         geometry.rows = &rows;
     }
     QString State() const

@@ -11,7 +11,6 @@ namespace twolink::testing {
 // shaped together is 4 pixels narrower than its letters. Counts what it is asked.
 struct TTableMetrics final : TRowMetrics
 {
-    std::int32_t room = 60 * 64;
     int shaped = 0;
     int boundaries = 0;
     std::array<std::int32_t, 256> narrow {};
@@ -22,7 +21,6 @@ struct TTableMetrics final : TRowMetrics
         narrow[' '] = 5 * 64;
         narrow['\t'] = 0;
     }
-    std::int32_t RowWidth() override { return room; }
     const std::array<std::int32_t, 256>& NarrowWidths() override { return narrow; }
     std::int32_t WidestNarrow() override { return 10 * 64; }
     std::int32_t Width(char32_t c) override { return c == 0x301 ? 0 : 10 * 64; }

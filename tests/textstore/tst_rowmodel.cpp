@@ -9,9 +9,10 @@ using testing::TTableMetrics;
 
 namespace {
 
-std::vector<std::uint32_t> Breaks(TTableMetrics& metrics, const QString& line)
+std::vector<std::uint32_t> Breaks(TTableMetrics& metrics, std::int32_t room, const QString& line)
 {
     TRowModel rows(metrics);
+    rows.SetRowWidth(room);
     rows.Replace(TPosition(), TPosition(),
         { reinterpret_cast<const char16_t*>(line.utf16()), std::size_t(line.size()) });
     std::vector<std::uint32_t> breaks;
@@ -67,8 +68,7 @@ void TestRowModel::breaks()
     QFETCH(int, room);
     QFETCH(TBreaks, breaks);
     TTableMetrics metrics;
-    metrics.room = room * 64;
-    QCOMPARE(Breaks(metrics, line), breaks);
+    QCOMPARE(Breaks(metrics, room * 64, line), breaks);
 }
 
 // Rows of each line as edits replace lines and the room changes; a row's start maps back to it.
@@ -76,6 +76,7 @@ void TestRowModel::rowsFollowEditsAndRoom()
 {
     TTableMetrics metrics;
     TRowModel rows(metrics);
+    rows.SetRowWidth(60 * 64);
     const std::u16string text = u"aaaa bbbb\nshort\naaaaaaaaaaaaa";
     rows.Replace(TPosition(), TPosition(), text);
     QCOMPARE(rows.RowCount(), 6); // 2 + 1 + 3
@@ -89,7 +90,7 @@ void TestRowModel::rowsFollowEditsAndRoom()
     QCOMPARE(rows.RowCount(), 5);
     QCOMPARE(rows.Span(TRowNumber(2)).Start(), TPosition(9));
     // Twice the room: the long line takes two rows, the others one.
-    metrics.room = 120 * 64;
+    rows.SetRowWidth(120 * 64);
     QCOMPARE(rows.RowCount(), 4);
     QCOMPARE(rows.RowEnd(TRowNumber(2)), TPosition(9 + 12));
     rows.Clear();
@@ -101,13 +102,13 @@ void TestRowModel::rowsFollowEditsAndRoom()
 void TestRowModel::programLinesAreNeverMeasured()
 {
     TTableMetrics metrics;
-    metrics.room = 109 * 64;
     TRowModel rows(metrics);
+    rows.SetRowWidth(109 * 64);
     std::u16string log;
     for (int i = 0; i < 10000; ++i)
         log += u"-123,4567\n40.9717363\n";
     rows.Replace(TPosition(), TPosition(), log);
-    metrics.room = 100 * 64;
+    rows.SetRowWidth(100 * 64);
     QCOMPARE(rows.RowCount(), 20001);
     QCOMPARE(metrics.boundaries, 0);
     QCOMPARE(metrics.shaped, 0);
@@ -126,7 +127,6 @@ void TestRowModel::pointsBreakAsTheirText()
 {
     QFETCH(int, room);
     TTableMetrics metrics;
-    metrics.room = room * 64;
     const int points[][2] = { { -32768, -32768 }, { 1, 2 }, { 300, -200 }, { 32767, 0 }, { -5, 123 } };
     TLineStore store;
     std::u16string text;
@@ -135,8 +135,10 @@ void TestRowModel::pointsBreakAsTheirText()
         text += QStringLiteral("%1,%2\n").arg(p[0]).arg(p[1]).toStdU16String();
     }
     TRowModel asText(metrics);
+    asText.SetRowWidth(room * 64);
     asText.Replace(TPosition(), TPosition(), text);
     TRowModel asPoints(metrics);
+    asPoints.SetRowWidth(room * 64);
     asPoints.Assign(std::move(store));
     QCOMPARE(asPoints.End(), asText.End());
     QCOMPARE(asPoints.RowCount(), asText.RowCount());

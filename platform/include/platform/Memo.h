@@ -151,6 +151,11 @@ private:
     TPosition AtX(TRowNumber row, qreal x) const override { return painter_.AtX(row, x); }
     std::int64_t PageRows() const override { return VisibleRows(); }
 
+    // The room for text, told to the rows when the size, the frame or the margins change.
+    void PushRowWidth();
+    // A hidden panel hears of a new size only once shown; rows read before that follow it all
+    // the same.
+    void Settle() const;
     // The editor's one notification of each change.
     void Changed(const TEditorChange& change);
     int RowHeight() const { return painter_.RowHeight(); }

@@ -45,6 +45,8 @@ public:
     // The font or the palette changed: everything kept goes.
     void Forget() { caches_ = {}; }
     void ForgetImages() const;
+    // The room changed: the rows laid out in it go.
+    void ForgetRows();
 
     int RowHeight() const;
     // The x of a position in its row, and the position nearest x in a row.
@@ -58,7 +60,6 @@ public:
     void Paint(QPainter& painter, const TRowPaint& paint) const;
 
     // TRowMetrics
-    std::int32_t RowWidth() override;
     const std::array<std::int32_t, 256>& NarrowWidths() override;
     std::int32_t WidestNarrow() override;
     std::int32_t Width(char32_t c) override;
@@ -70,14 +71,18 @@ public:
     bool Wrap(std::u16string_view line, std::int32_t width, std::vector<std::uint32_t>& breaks) override;
 
 private:
+    // How a row is laid out besides its text. A wrapped right-to-left row is laid out with the
+    // white space it ends with past its left edge, where a wrapping layout lets it hang.
+    enum TKind { kLeftToRight, kRightToLeft, kRightToLeftWrapped, kKinds };
+
     struct TCaches
     {
-        // Laid-out rows without preedit text, left-to-right and right-to-left, kept while they
-        // stay in view: appending a line moves every row up, and shaping them all again would
-        // cost more than the append.
-        std::array<QHash<QString, std::shared_ptr<QTextLayout>>, 2> layouts;
+        // Laid-out rows without preedit text, of each kind, kept while they stay in view:
+        // appending a line moves every row up, and shaping them all again would cost more than
+        // the append.
+        std::array<QHash<QString, std::shared_ptr<QTextLayout>>, kKinds> layouts;
         // Rows drawn on the panel's background, kept the same way.
-        std::array<QHash<QString, QImage>, 2> images;
+        std::array<QHash<QString, QImage>, kKinds> images;
         QSize imageSize;
         qreal imageRatio = 0;
         int rowHeight = 0; // 0 until measured
@@ -94,12 +99,15 @@ private:
     // character, one for one.
     static void MakeShown(QString& text);
     bool RightToLeft(const TRowSpan& span) const;
-    void LayOut(QTextLayout& layout, bool rtl, const QString& preedit, int preeditAt) const;
+    TKind KindOf(const TRowSpan& span) const;
+    void LayOut(QTextLayout& layout, TKind kind, const QString& preedit, int preeditAt) const;
     const QTextLayout& RowLayout(const TRowSpan& span) const;
-    const QImage& RowImage(const QTextLayout& layout, bool rtl) const;
+    const QImage& RowImage(const QTextLayout& layout, TKind kind) const;
+    // The room the row model was given.
     qreal Room() const;
-    // The caret never goes past the room: white space typed at the end of a full row hangs out of
-    // sight, as in a wrapping text layout.
+    // The caret never goes past the room, nor on the left past the margin (where the white space
+    // a wrapped right-to-left row ends with hangs): white space typed at the end of a full row
+    // hangs out of sight, as in a wrapping text layout.
     qreal InRoom(qreal x) const;
 
     const QWidget* widget_;

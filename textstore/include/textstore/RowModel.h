@@ -25,8 +25,6 @@ public:
     };
 
     virtual ~TRowMetrics() = default;
-    // The room a row has; a change shows in RowModel's next query.
-    virtual std::int32_t RowWidth() = 0;
     // The advance of each Latin-1 unit as drawn, and the largest of them; a tab not included.
     virtual const std::array<std::int32_t, 256>& NarrowWidths() = 0;
     virtual std::int32_t WidestNarrow() = 0;
@@ -71,8 +69,8 @@ struct TRowSpan
 // about lines that may not fit a row (a Latin-1 line with no tab no longer than the room over the
 // widest character never is).
 //
-// Rows follow the room lazily: a query after RowWidth() changed, or after Relayout(), breaks the
-// text again first.
+// The room a row has is told, not asked for, by whoever shows the rows. Rows follow it lazily: a
+// query after SetRowWidth() changed it, or after Relayout(), breaks the text again first.
 class TRowModel
 {
 public:
@@ -90,6 +88,9 @@ public:
     void Clear();
     // Takes `store` as the whole text, its rows broken at the next query.
     void Assign(TLineStore&& store);
+    // The room a row has, in 1/64 pixel as the widths; 0 until told.
+    std::int32_t RowWidth() const { return rowWidth_; }
+    void SetRowWidth(std::int32_t width) { rowWidth_ = width; }
     // The widths changed (a new font): every line is broken again at the next query.
     void Relayout() { laidOutWidth_ = kUnknown; }
 
@@ -120,6 +121,7 @@ private:
 
     TRowMetrics* metrics_;
     TLineStore store_;
+    std::int32_t rowWidth_ = 0;
     mutable TWrapIndex wraps_;
     mutable std::int32_t laidOutWidth_ = kUnknown;
 };
