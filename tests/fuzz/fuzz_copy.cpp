@@ -33,9 +33,13 @@ void Check(bool ok)
         std::abort();
 }
 
-// A panel's parts as the widget holds them, the clipboard going before the rows it reads.
+// A panel's parts as the widget holds them, the clipboard going before the rows it reads. Rows
+// as wide as a line over a block long, which is otherwise broken into rows again at every edit;
+// the offers read the store, not the rows.
 struct TPanel
 {
+    TPanel() { metrics.room = 1 << 30; }
+
     testing::TTableMetrics metrics;
     TRowModel rows { metrics };
     TPanelClipboard clipboard { rows };
@@ -106,13 +110,15 @@ void Edit(TPanel& panel, std::int64_t from, std::int64_t to, const std::u16strin
     panel.model.replace(std::size_t(from), std::size_t(to - from), text);
 }
 
-// A line longer than the offer's block, ending a short stretch before or after its edge, then an
-// emoji, so that a stretch from near its start has a surrogate pair on, before or after the edge.
+constexpr std::uint32_t kLongLine = 0xB1;
+
+// A Latin-1 line about the offer's block long, then emoji, so that a stretch from near its start
+// has a surrogate pair on, before or after the block's edge.
 void AppendLongLine(TInput& input, TPanel& panel)
 {
     const std::size_t length = (std::size_t(1) << 20) - 8 + input.Byte() % 16;
     std::u16string text(length, u'a');
-    text += u"\U0001F600\U0001F600\n";
+    text += u"\n\U0001F600\U0001F600\n";
     const auto end = std::int64_t(panel.model.size());
     Edit(panel, end, end, text);
 }
@@ -142,28 +148,23 @@ void CheckOffer(QClipboard::Mode mode, const TOffered& offered)
         Check(data->data(named) == utf8);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Two panels and what each clipboard mode should serve, driven a step at a time.
+class TSession
 {
-    static int argc = 1;
-    static char name[] = "fuzz_copy";
-    static char* argv[] = { name, nullptr };
-    static QGuiApplication application(argc, argv);
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear(QClipboard::Clipboard);
-    if (clipboard->supportsSelection())
-        clipboard->clear(QClipboard::Selection);
-
-    TInput input(data, size);
-    std::array<std::unique_ptr<TPanel>, 2> panels { std::make_unique<TPanel>(), std::make_unique<TPanel>() };
-    TOffered copied;
-    TOffered selected;
-    bool longLine = false;
-    while (input.More()) {
-        TPanel& panel = *panels[input.Byte() % 2];
+public:
+    void Step(TInput& input)
+    {
+        TPanel& panel = *panels_[input.Byte() % 2];
         const auto end = std::int64_t(panel.model.size());
-        switch (input.Byte() % 9) {
+        const std::uint32_t op = input.Byte();
+        // One byte value of 256 for the long line, so that few inputs pay for a megabyte.
+        if (op == kLongLine) {
+            if (!longLine_)
+                AppendLongLine(input, panel);
+            longLine_ = true;
+            return;
+        }
+        switch (op % 8) {
         case 0: {
             // Open: a whole new text.
             std::u16string model;
@@ -198,24 +199,49 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::int64_t to = from + 1 + Place(input, end - from - 1);
             const auto mode = input.Byte() % 2 == 0 ? QClipboard::Clipboard : QClipboard::Selection;
             panel.clipboard.Offer(mode, TPosition(from), TPosition(to));
-            if (mode == QClipboard::Clipboard || clipboard->supportsSelection())
-                (mode == QClipboard::Clipboard ? copied : selected) = { true,
+            if (mode == QClipboard::Clipboard || QGuiApplication::clipboard()->supportsSelection())
+                (mode == QClipboard::Clipboard ? copied_ : selected_) = { true,
                     QString::fromStdU16String(
                         panel.model.substr(std::size_t(from), std::size_t(to - from))) };
             break;
         }
         case 7:
             // The panel goes and another takes its place.
-            panels[input.Byte() % 2] = std::make_unique<TPanel>();
-            break;
-        case 8:
-            if (!longLine)
-                AppendLongLine(input, panel);
-            longLine = true;
+            panels_[input.Byte() % 2] = std::make_unique<TPanel>();
             break;
         }
-        CheckOffer(QClipboard::Clipboard, copied);
-        CheckOffer(QClipboard::Selection, selected);
+    }
+    void Check() const
+    {
+        CheckOffer(QClipboard::Clipboard, copied_);
+        CheckOffer(QClipboard::Selection, selected_);
+    }
+
+private:
+    std::array<std::unique_ptr<TPanel>, 2> panels_ { std::make_unique<TPanel>(), std::make_unique<TPanel>() };
+    TOffered copied_;
+    TOffered selected_;
+    bool longLine_ = false;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static int argc = 1;
+    static char name[] = "fuzz_copy";
+    static char* argv[] = { name, nullptr };
+    static QGuiApplication application(argc, argv);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear(QClipboard::Clipboard);
+    if (clipboard->supportsSelection())
+        clipboard->clear(QClipboard::Selection);
+
+    TInput input(data, size);
+    TSession session;
+    while (input.More()) {
+        session.Step(input);
+        session.Check();
     }
     return 0;
 }
