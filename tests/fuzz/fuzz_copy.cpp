@@ -59,10 +59,10 @@ template <typename T, std::size_t N> T Pick(TInput& input, const T (&from)[N])
     return from[input.Byte() % N];
 }
 
-// A place in a text of `size` units; three bytes, so that it reaches past a block of 1 << 20.
+// A place in a text of `size` units: from two bytes, or three in a text longer than they reach.
 std::int64_t Place(TInput& input, std::int64_t size)
 {
-    return std::int64_t(input.Bytes(3) % std::uint64_t(size + 1));
+    return std::int64_t(input.Bytes(size < 0xFFFF ? 2 : 3) % std::uint64_t(size + 1));
 }
 
 // A text as Open gives it to a panel: lines appended, and stores read apart joined on.
