@@ -46,7 +46,7 @@ struct TPanel
     std::u16string model;
 };
 
-// What a client should get in each clipboard mode; nothing offered yet when null.
+// What a client should get in a clipboard mode, once something has been offered in it.
 struct TOffered
 {
     bool any = false;
