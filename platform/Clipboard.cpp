@@ -70,7 +70,10 @@ TPanelClipboard::TPanelClipboard(const TRowModel& rows)
 
 TPanelClipboard::~TPanelClipboard()
 {
-    Changing(TPosition());
+    // Every offer, empty ones too: none may read the rows once they are gone.
+    for (TTextOffer* offer : { copy_.data(), selection_.data() })
+        if (offer)
+            offer->Keep();
 }
 
 void TPanelClipboard::Offer(QClipboard::Mode mode, TPosition from, TPosition to)
