@@ -38,7 +38,7 @@ void Check(bool ok)
 // the offers read the store, not the rows.
 struct TPanel
 {
-    TPanel() { metrics.room = 1 << 30; }
+    TPanel() { rows.SetRowWidth(1 << 30); }
 
     testing::TTableMetrics metrics;
     TRowModel rows { metrics };
