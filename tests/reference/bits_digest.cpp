@@ -6,7 +6,7 @@
 //        bits_digest DIGEST        compare; exit 1 naming each part that differs
 #include "BitsDigest.h"
 
-#include <mpfr.h>
+#include "MpfrRegisters.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,14 +16,9 @@ namespace {
 using namespace twolink;
 using bitsdigest::TBits;
 
-class TMpfr
+class TMpfr : testing::TMpfrRegisters
 {
 public:
-    TMpfr() { mpfr_inits2(64, a_, b_, static_cast<mpfr_ptr>(nullptr)); }
-    ~TMpfr() { mpfr_clears(a_, b_, static_cast<mpfr_ptr>(nullptr)); }
-    TMpfr(const TMpfr&) = delete;
-    TMpfr& operator=(const TMpfr&) = delete;
-
     void SinCos(const Extended& x, TBits& sine, TBits& cosine)
     {
         Set(a_, x);
@@ -63,9 +58,6 @@ private:
         mpz_clear(z);
         return { negative, significand, static_cast<int>(exponent) };
     }
-
-    mpfr_t a_;
-    mpfr_t b_;
 };
 
 } // namespace

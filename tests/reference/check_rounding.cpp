@@ -18,7 +18,7 @@
 #include <optional>
 
 #ifdef TWOLINK_ROUNDING_AGAINST_MPFR
-#include <mpfr.h>
+#include "MpfrRegisters.h"
 #endif
 
 namespace {
@@ -30,13 +30,9 @@ long long checked = 0;
 
 #ifdef TWOLINK_ROUNDING_AGAINST_MPFR
 // f(y, x) or f(x) by MPFR at 64 bits, to nearest: exact conversions both ways for the x87 format.
-class TMpfr
+class TMpfr : testing::TMpfrRegisters
 {
 public:
-    TMpfr() { mpfr_inits2(64, a_, b_, static_cast<mpfr_ptr>(nullptr)); }
-    ~TMpfr() { mpfr_clears(a_, b_, static_cast<mpfr_ptr>(nullptr)); }
-    TMpfr(const TMpfr&) = delete;
-    TMpfr& operator=(const TMpfr&) = delete;
     long double Of(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), long double x)
     {
         mpfr_set_ld(a_, x, MPFR_RNDN);
@@ -50,10 +46,6 @@ public:
         mpfr_atan2(a_, a_, b_, MPFR_RNDN);
         return mpfr_get_ld(a_, MPFR_RNDN);
     }
-
-private:
-    mpfr_t a_;
-    mpfr_t b_;
 };
 TMpfr mpfr;
 #endif
