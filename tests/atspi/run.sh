@@ -7,7 +7,7 @@ set -euo pipefail
 if [ "${TWOLINK_ATSPI_INSIDE:-}" != 1 ]; then
   export TWOLINK_ATSPI_INSIDE=1
   # dbus-run-session, unlike dbus-launch, leaves no address in the home and ends its bus with us.
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" dbus-run-session -- "$0" "$@"
+  exec "$(dirname "$0")/../support/xserver" -s "-screen 0 1280x1024x24 -nolisten tcp" dbus-run-session -- "$0" "$@"
 fi
 
 launcher=

@@ -6,7 +6,7 @@ set -euo pipefail
 
 if [ "${TWOLINK_WM_INSIDE:-}" != 1 ]; then
   export TWOLINK_WM_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+  exec "$(dirname "$0")/../support/xserver" -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
 fi
 
 ready=$(mktemp -d)/ready
