@@ -53,7 +53,6 @@ TFileActions::TFileActions(TForm1& form)
     , form_(form)
     , sizeLimit_(kPointLogSizeLimit)
 {
-    setObjectName(QStringLiteral("fileActions"));
     OnError
         = [this](const QString& title, const QString& text) { QMessageBox::warning(&form_, title, text); };
 
@@ -144,18 +143,6 @@ bool TFileActions::OpenPointLogFrom(const QString& path)
     }
     form_.Memo3->SetLines(std::move(read.Store));
     return true;
-}
-
-void InstallFileActions(TForm1& form)
-{
-    new TFileActions(form);
-}
-
-TFileActions& FileActions(TForm1& form)
-{
-    auto* actions = form.findChild<TFileActions*>(QStringLiteral("fileActions"), Qt::FindDirectChildrenOnly);
-    Q_ASSERT(actions);
-    return *actions;
 }
 
 } // namespace twolink

@@ -18,7 +18,6 @@ THelp::THelp(TForm1& form)
     : QObject(&form)
     , form_(form)
 {
-    setObjectName(QStringLiteral("help"));
     const auto action = [this](const QString& text, const std::function<void()>& run) {
         auto* a = new QAction(text, &form_);
         connect(a, &QAction::triggered, this, [this, run] { WhenIdle(this, run); });
@@ -155,18 +154,6 @@ QString THelp::AboutText()
               "<p>Built with Qt %2, running on Qt %3.</p>")
         .arg(
             QStringLiteral(TWOLINK_VERSION), QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion()));
-}
-
-void InstallHelp(TForm1& form)
-{
-    new THelp(form);
-}
-
-THelp& Help(TForm1& form)
-{
-    auto* help = form.findChild<THelp*>(QStringLiteral("help"), Qt::FindDirectChildrenOnly);
-    Q_ASSERT(help);
-    return *help;
 }
 
 } // namespace twolink

@@ -19,8 +19,6 @@
 
 namespace twolink {
 
-TForm1* Form1 = nullptr;
-
 namespace {
 
 const QString kFaceStyle = QStringLiteral("Condensed");
@@ -160,9 +158,9 @@ TForm1::TForm1(QWidget* parent)
     resize(927, 425);
     move(293, 397);
     PlaceOnFirstShow(*this, { 293, 397, 943, 464 });
-    InstallFileActions(*this);
-    InstallHelp(*this);
-    InstallDrawingMenu(*this);
+    fileActions_ = new TFileActions(*this);
+    help_ = new THelp(*this);
+    InstallDrawingMenu(*PaintBox1, *fileActions_, *help_);
 }
 
 void TForm1::SetWait(TWait* wait)

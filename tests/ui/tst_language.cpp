@@ -43,7 +43,7 @@ QString OpenMessage(TWindow& w)
 {
     w.form.Memo3->AddLines(QStringLiteral("1,2\n"));
     const TModalSeen seen
-        = NextModal([&] { FileActions(w.form).OpenPointLogFrom(QStringLiteral("/nonexistent/log.txt")); });
+        = NextModal([&] { w.form.FileActions().OpenPointLogFrom(QStringLiteral("/nonexistent/log.txt")); });
     return seen.Title + u'|' + seen.Text + u'|' + seen.Buttons.join(u',');
 }
 
