@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "core/PointLog.h"
 #include "kinematics/Arm.h"
+#include "kinematics/Geometry.h"
 #include "tracing/Paths.h"
 
 #include <QCommandLineParser>
@@ -161,19 +162,25 @@ QString HelpText(bool withWindowOptions)
         + Row(margin + ArcUsage(), CommandLine::tr("the point log of an arc"), kUsageColumn);
     help += u'\n'
         + Wrap(CommandLine::tr(
-            "A two-link planar arm: the shoulder at (200,200), link 1 100 pixels long, link 2 70. "
+            "A two-link planar arm: the shoulder at (%1,%2), link 1 %3 pixels long, link 2 %4. "
             "FILE, a point log of one \"x,y\" line a pixel, is checked and loaded as Open Point Log "
-            "(Ctrl+O) does; a file named solve or trace is given as ./solve or ./trace."));
+            "(Ctrl+O) does; a file named solve or trace is given as ./solve or ./trace.")
+                   .arg(kBase.X)
+                   .arg(kBase.Y)
+                   .arg(kLink1Length)
+                   .arg(kLink2Length));
     help += u'\n'
         + Wrap(CommandLine::tr(
             "solve prints the three angles the window lists for a target - link 1, link 2 and their "
             "difference, in degrees - separated by tabs, with '.' as the decimal separator; a target "
-            "not strictly between 30 and 170 from the shoulder prints \"unreachable\", and for one "
+            "not strictly between %2 and %3 from the shoulder prints \"unreachable\", and for one "
             "target exits 1. Reading standard input, each line holds two integers between blanks, "
             "or joined by a comma as trace prints them; a line that does not, or that is longer "
             "than %1 bytes, is reported on standard error by its number and makes the exit "
             "status 1, and the other lines go on.")
-                   .arg(kSolveLineLimit));
+                   .arg(kSolveLineLimit)
+                   .arg(kInnerReach)
+                   .arg(kOuterReach));
     help += u'\n'
         + Wrap(CommandLine::tr(
             "trace prints the pixels the window's tracers log, one \"x,y\" line each: a segment from "

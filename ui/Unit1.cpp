@@ -1,6 +1,7 @@
 #include "ui/Unit1.h"
 
 #include "core/Numbers.h"
+#include "kinematics/Geometry.h"
 #include "replay/Replay.h"
 #include "ui/Descriptions.h"
 #include "ui/DrawingMenu.h"
@@ -188,18 +189,20 @@ void TForm1::PaintBox1Paint()
 {
     TCanvas& canvas = PaintBox1->Canvas();
     canvas.Pen.Style = psDot;
-    canvas.MoveTo(0, 200);
-    canvas.LineTo(PaintBox1->width(), 200);
-    canvas.MoveTo(200, 0);
-    canvas.LineTo(200, PaintBox1->height());
+    canvas.MoveTo(0, kBase.Y);
+    canvas.LineTo(PaintBox1->width(), kBase.Y);
+    canvas.MoveTo(kBase.X, 0);
+    canvas.LineTo(kBase.X, PaintBox1->height());
     canvas.Pen.Style = psSolid;
     canvas.Brush.Style = bsClear;
-    canvas.Pen.Color = clRed;
-    canvas.Ellipse(100, 100, 300, 300);
-    canvas.Pen.Color = clBlue;
-    canvas.Ellipse(170, 170, 230, 230);
-    canvas.Pen.Color = clGreen;
-    canvas.Ellipse(30, 30, 370, 370);
+    const auto circle = [&canvas](TColor color, int radius) {
+        canvas.Pen.Color = color;
+        canvas.Ellipse(kBase.X - radius, kBase.Y - radius, kBase.X + radius, kBase.Y + radius);
+    };
+    // Where the elbow can be, and the tip's inner and outer limit.
+    circle(clRed, kLink1Length);
+    circle(clBlue, kInnerReach);
+    circle(clGreen, kOuterReach);
 }
 
 void TForm1::PaintBox1MouseDown(TMouseButton, TShiftState shift, int x, int y)
@@ -266,7 +269,7 @@ void TForm1::Button4Click()
     TCanvas& canvas = PaintBox1->Canvas();
     canvas.Pen.Color = clGreen;
     canvas.Pen.Color = clBlue;
-    TraceCircle(canvas, *wait_, 200, 200, 80);
+    TraceCircle(canvas, *wait_, kBase.X, kBase.Y, 80);
 }
 
 void TForm1::FollowPointLog()
