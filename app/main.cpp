@@ -3,7 +3,7 @@
 #include "cli/CommandLine.h"
 #include "i18n/Translation.h"
 #include "platform/Wait.h"
-#include "ui/Descriptions.h"
+#include "ui/ApplicationId.h"
 #include "ui/FileActions.h"
 #include "ui/Unit1.h"
 

@@ -5,9 +5,11 @@
 #include "replay/Replay.h"
 #include "ui/Descriptions.h"
 #include "ui/DrawingMenu.h"
+#include "ui/EnterPresses.h"
 #include "ui/FileActions.h"
 #include "ui/Help.h"
 #include "ui/Placement.h"
+#include "ui/WindowIcon.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -135,6 +137,9 @@ TForm1::TForm1(QWidget* parent)
     setTabOrder(Memo3, Button3);
     setTabOrder(Button3, Memo4);
     setTabOrder(Memo4, Button4);
+    // Tab walks on from a panel instead of typing a tab.
+    for (TMemo* panel : { Memo1, Memo2, Memo3, Memo4 })
+        panel->setTabChangesFocus(true);
 
     PaintBox1->OnPaint = [this] { PaintBox1Paint(); };
     PaintBox1->OnMouseDown
@@ -153,7 +158,9 @@ TForm1::TForm1(QWidget* parent)
     wire(Button3, &TForm1::Button3Click);
     wire(Button4, &TForm1::Button4Click);
 
+    SetIconAfterFirstFrame(*this);
     DescribeControls(*this);
+    PressOnEnter(*this, { Button1, Button2, Button3, Button4 });
 
     // Designed as a 943 x 464 window whose client area is 927 x 425; move() places the frame.
     resize(927, 425);
