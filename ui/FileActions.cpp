@@ -15,8 +15,8 @@ namespace twolink {
 namespace {
 
 // A file dialog whose save suffix is added only to a name that is new: Qt's default suffix goes on
-// any name without a dot, so a FIFO or a device chosen by its name (/dev/full) became a new regular
-// file beside it (/dev/full.txt), which the save then wrote instead of refusing the target.
+// any name without a dot, so a FIFO or a device chosen by its name (/dev/full) would become a new
+// regular file beside it (/dev/full.txt), which the save would write instead of refusing the target.
 class TFileDialog final : public QFileDialog
 {
 public:
