@@ -133,8 +133,10 @@ void TestLanguage::texts_data()
     QTest::newRow("help: a press, the circles")
         << HelpNumbers(1, 2) << "2 1 1 100 2 70 30 170 100 1 30 170 4 80"
         << "2 1 1 100 2 70 30 170 100 1 30 170 4 80";
-    QTest::newRow("usage: the arm") << UsageNumbers(1) << "200 200 1 100 2 70" << "200 200 1 100 2 70";
-    QTest::newRow("usage: solve") << UsageNumbers(2) << "1 2 30 170 1 65536 1" << "1 2 30 170 1 65536 1";
+    QTest::newRow("usage: the arm") << UsageNumbers(1) << "200 200 1 100 2 70"
+                                    << "200 200 1 100 2 70";
+    QTest::newRow("usage: solve") << UsageNumbers(2) << "1 2 30 170 1 65536 1"
+                                  << "1 2 30 170 1 65536 1";
 
     // The design's texts.
     QTest::newRow("title") << TProbe([](TWindow& w) { return w.form.windowTitle(); }) << "Form1"

@@ -54,5 +54,4 @@ private:
     qint64 sizeLimit_;
 };
 
-
 } // namespace twolink

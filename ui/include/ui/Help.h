@@ -47,5 +47,4 @@ private:
     QDialog* window_ = nullptr;
 };
 
-
 } // namespace twolink
