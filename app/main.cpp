@@ -3,7 +3,7 @@
 #include "cli/CommandLine.h"
 #include "i18n/Translation.h"
 #include "platform/Wait.h"
-#include "ui/Descriptions.h"
+#include "ui/ApplicationId.h"
 #include "ui/FileActions.h"
 #include "ui/Unit1.h"
 
@@ -38,18 +38,15 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(twolink::ApplicationId());
     twolink::ReportFirstFrameWhenAsked();
     twolink::TForm1 form;
-    twolink::Form1 = &form;
     form.show();
     // Opened as Open Point Log opens a file, once the window runs: a refusal shows over it.
     if (!commandLine.File.isEmpty())
         QMetaObject::invokeMethod(
             &form,
             [&form, file = commandLine.File] {
-                twolink::WhenIdle(
-                    &form, [&form, file] { twolink::FileActions(form).OpenPointLogFrom(file); });
+                twolink::WhenIdle(&form, [&form, file] { form.FileActions().OpenPointLogFrom(file); });
             },
             Qt::QueuedConnection);
     const int status = QApplication::exec();
-    twolink::Form1 = nullptr;
     return status;
 }

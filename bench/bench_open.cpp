@@ -101,7 +101,7 @@ TForm1& Window()
     if (!form) {
         form = std::make_unique<TForm1>();
         ShowUntilPainted(*form, [&] { return !form->PaintBox1->RepaintPending(); });
-        FileActions(*form).OnError
+        form->FileActions().OnError
             = [](const QString&, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
     }
     return *form;
@@ -110,7 +110,7 @@ TForm1& Window()
 // Open Point Log, then the panel drawn at once: it shows the log's end.
 bool OpenAndDraw(TForm1& form, const QString& path)
 {
-    if (!FileActions(form).OpenPointLogFrom(path))
+    if (!form.FileActions().OpenPointLogFrom(path))
         return false;
     form.Memo3->repaint();
     return true;
@@ -159,11 +159,11 @@ void OpenLines(benchmark::State& state)
         state.PauseTiming();
         form.Memo3->ClearLines();
         QCoreApplication::processEvents();
-        auto quiet = std::exchange(FileActions(form).OnError, [](const QString&, const QString&) {});
+        auto quiet = std::exchange(form.FileActions().OnError, [](const QString&, const QString&) {});
         state.ResumeTiming();
         const bool opened = OpenAndDraw(form, path);
         state.PauseTiming();
-        FileActions(form).OnError = std::move(quiet);
+        form.FileActions().OnError = std::move(quiet);
         state.ResumeTiming();
         if (opened == oneLine) {
             state.SkipWithError(oneLine ? "the line was not refused" : "the short lines were not opened");
@@ -227,7 +227,7 @@ void OpenLineMemory(benchmark::State& state)
 {
     const QString path = LineFile(true);
     TForm1& form = Window();
-    FileActions(form).OnError = [](const QString&, const QString&) {};
+    form.FileActions().OnError = [](const QString&, const QString&) {};
     QCoreApplication::processEvents();
     for (auto _ : state) {
         const double resting = double(ResidentBytes());

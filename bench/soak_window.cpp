@@ -76,13 +76,13 @@ void FileCommand(QAction* action, const QString& path, const std::function<void(
 void Save(TForm1& form, const QString& path)
 {
     FileCommand(
-        FileActions(form).SavePointLogAction(), path, [&] { FileActions(form).SavePointLogTo(path); });
+        form.FileActions().SavePointLogAction(), path, [&] { form.FileActions().SavePointLogTo(path); });
 }
 
 void Open(TForm1& form, const QString& path)
 {
     FileCommand(
-        FileActions(form).OpenPointLogAction(), path, [&] { FileActions(form).OpenPointLogFrom(path); });
+        form.FileActions().OpenPointLogAction(), path, [&] { form.FileActions().OpenPointLogFrom(path); });
 }
 
 // One round of the cycle, its points drawn from `random`; every tenth opens the large log too.
@@ -106,7 +106,7 @@ void Round(TForm1& form, std::mt19937& random, const QString& log, const QString
         y(random));
     form.Button2->click(); // a line traced and replayed
     form.Button3->click(); // the arc
-    FileActions(form).FollowPointLogAction()->trigger();
+    form.FileActions().FollowPointLogAction()->trigger();
     Save(form, log);
     form.Button1->click(); // Clear
     Open(form, log);
@@ -142,7 +142,7 @@ int main(int argc, char** argv)
     testing::TZeroWait wait;
     TForm1 form;
     form.SetWait(&wait);
-    FileActions(form).OnError
+    form.FileActions().OnError
         = [](const QString&, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
     form.show();
     QCoreApplication::processEvents();

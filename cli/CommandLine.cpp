@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "core/PointLog.h"
 #include "kinematics/Arm.h"
+#include "kinematics/Geometry.h"
 #include "tracing/Paths.h"
 
 #include <QCommandLineParser>
@@ -142,72 +143,80 @@ QString LineUsage()
 
 QString ArcUsage()
 {
-    return CommandLine::tr("twolink trace arc CX CY R START END DIR");
+    return TCommandLineText::tr("twolink trace arc CX CY R START END DIR");
 }
 
 QString HelpText(bool withWindowOptions)
 {
-    const QString usage = CommandLine::tr("Usage:") + u' ';
+    const QString usage = TCommandLineText::tr("Usage:") + u' ';
     const QString margin(usage.size(), u' ');
     constexpr qsizetype kUsageColumn = 40;
     constexpr qsizetype kOptionColumn = 18;
-    QString help = Row(usage + CommandLine::tr("twolink [options] [FILE]"),
-                       CommandLine::tr("open the window, FILE in its point log"), kUsageColumn)
-        + Row(margin + QLatin1String("twolink solve X Y"), CommandLine::tr("the angles for one target"),
+    QString help = Row(usage + TCommandLineText::tr("twolink [options] [FILE]"),
+                       TCommandLineText::tr("open the window, FILE in its point log"), kUsageColumn)
+        + Row(margin + QLatin1String("twolink solve X Y"), TCommandLineText::tr("the angles for one target"),
             kUsageColumn)
-        + Row(margin + CommandLine::tr("twolink solve < pairs"),
-            CommandLine::tr("the angles for each line read"), kUsageColumn)
-        + Row(margin + LineUsage(), CommandLine::tr("the point log of a segment"), kUsageColumn)
-        + Row(margin + ArcUsage(), CommandLine::tr("the point log of an arc"), kUsageColumn);
+        + Row(margin + TCommandLineText::tr("twolink solve < pairs"),
+            TCommandLineText::tr("the angles for each line read"), kUsageColumn)
+        + Row(margin + LineUsage(), TCommandLineText::tr("the point log of a segment"), kUsageColumn)
+        + Row(margin + ArcUsage(), TCommandLineText::tr("the point log of an arc"), kUsageColumn);
     help += u'\n'
-        + Wrap(CommandLine::tr(
-            "A two-link planar arm: the shoulder at (200,200), link 1 100 pixels long, link 2 70. "
+        + Wrap(TCommandLineText::tr(
+            "A two-link planar arm: the shoulder at (%1,%2), link 1 %3 pixels long, link 2 %4. "
             "FILE, a point log of one \"x,y\" line a pixel, is checked and loaded as Open Point Log "
-            "(Ctrl+O) does; a file named solve or trace is given as ./solve or ./trace."));
+            "(Ctrl+O) does; a file named solve or trace is given as ./solve or ./trace.")
+                   .arg(kBase.X)
+                   .arg(kBase.Y)
+                   .arg(kLink1Length)
+                   .arg(kLink2Length));
     help += u'\n'
-        + Wrap(CommandLine::tr(
+        + Wrap(TCommandLineText::tr(
             "solve prints the three angles the window lists for a target - link 1, link 2 and their "
             "difference, in degrees - separated by tabs, with '.' as the decimal separator; a target "
-            "not strictly between 30 and 170 from the shoulder prints \"unreachable\", and for one "
+            "not strictly between %2 and %3 from the shoulder prints \"unreachable\", and for one "
             "target exits 1. Reading standard input, each line holds two integers between blanks, "
             "or joined by a comma as trace prints them; a line that does not, or that is longer "
             "than %1 bytes, is reported on standard error by its number and makes the exit "
             "status 1, and the other lines go on.")
-                   .arg(kSolveLineLimit));
+                   .arg(kSolveLineLimit)
+                   .arg(kInnerReach)
+                   .arg(kOuterReach));
     help += u'\n'
-        + Wrap(CommandLine::tr(
+        + Wrap(TCommandLineText::tr(
             "trace prints the pixels the window's tracers log, one \"x,y\" line each: a segment from "
             "(X0,Y0) towards (X1,Y1), the end left out; an arc of radius R around (CX,CY) from START "
             "towards END degrees in one-degree steps, the end left out, DIR 0 (or up) counting up, "
             "counter-clockwise on screen, 1 (or down) counting down. The arc's whole circle must lie "
             "within 32-bit coordinates."));
-    help += u'\n' + CommandLine::tr("Options:") + u'\n'
-        + Row(QStringLiteral("  -h, --help"), CommandLine::tr("show this help and exit"), kOptionColumn)
+    help += u'\n' + TCommandLineText::tr("Options:") + u'\n'
+        + Row(QStringLiteral("  -h, --help"), TCommandLineText::tr("show this help and exit"), kOptionColumn)
         + Row(QStringLiteral("      --help-all"),
-            CommandLine::tr("show this help with Qt's window options, and exit"), kOptionColumn)
-        + Row(QStringLiteral("  -v, --version"), CommandLine::tr("show the version and exit"), kOptionColumn)
+            TCommandLineText::tr("show this help with Qt's window options, and exit"), kOptionColumn)
+        + Row(QStringLiteral("  -v, --version"), TCommandLineText::tr("show the version and exit"),
+            kOptionColumn)
         + Row(QStringLiteral("  --"),
-            CommandLine::tr("end the options: what follows is FILE or the command's arguments, a negative "
-                            "number too (twolink solve -- -5 3)"),
+            TCommandLineText::tr(
+                "end the options: what follows is FILE or the command's arguments, a negative "
+                "number too (twolink solve -- -5 3)"),
             kOptionColumn);
     help += u'\n';
     if (withWindowOptions) {
-        help += Wrap(CommandLine::tr(
+        help += Wrap(TCommandLineText::tr(
             "Qt's window options, passed on to it; one dash or two, the value after a blank or "
             "'=':"));
         for (const TWindowOption& option : kWindowOptions) {
             QString names = QLatin1String("  -") + QLatin1String(option.Name);
             if (option.Value)
-                names += u' ' + CommandLine::tr(option.Value);
-            help += Row(names, CommandLine::tr(option.Description), 27);
+                names += u' ' + TCommandLineText::tr(option.Value);
+            help += Row(names, TCommandLineText::tr(option.Description), 27);
         }
     } else {
-        help += Wrap(
-            CommandLine::tr("Qt's window options, such as -platform, -style and -display, pass on to Qt; "
-                            "--help-all lists them."));
+        help += Wrap(TCommandLineText::tr(
+            "Qt's window options, such as -platform, -style and -display, pass on to Qt; "
+            "--help-all lists them."));
     }
     help += u'\n'
-        + Wrap(CommandLine::tr(
+        + Wrap(TCommandLineText::tr(
             "Exit status: 0 on success; 1 for an unreachable target, a refused input line, a write "
             "error or no display for the window; 2 for a usage error."));
     return help;
@@ -229,11 +238,11 @@ QString OptionError(const QStringList& arguments)
         const TWindowOption* option = FindWindowOption(name);
         const bool flag = IsFlag(name) || (option && !option->Value);
         if (!flag && !option)
-            return CommandLine::tr("unknown option '%1'").arg(typed);
+            return TCommandLineText::tr("unknown option '%1'").arg(typed);
         if (flag && equals >= 0)
-            return CommandLine::tr("option '%1' takes no value").arg(typed);
+            return TCommandLineText::tr("option '%1' takes no value").arg(typed);
         if (!flag && equals < 0 && ++i == arguments.size())
-            return CommandLine::tr("option '%1' needs a value").arg(typed);
+            return TCommandLineText::tr("option '%1' needs a value").arg(typed);
     }
     return {};
 }
@@ -261,7 +270,7 @@ bool Flush(std::string& buffer, std::ostream& out, bool now = false)
 int Finish(std::string& buffer, std::ostream& out, std::ostream& err, int status)
 {
     if (!Flush(buffer, out, true)) {
-        Say(err, CommandLine::tr("write error"));
+        Say(err, TCommandLineText::tr("write error"));
         return 1;
     }
     return status;
@@ -282,13 +291,13 @@ QString ReadIntegers(const QStringList& args, qsizetype first, const std::array<
     const QString& usage, std::array<std::int32_t, N>& values)
 {
     if (args.size() != first + qsizetype(N))
-        return CommandLine::tr("usage: %1").arg(usage);
+        return TCommandLineText::tr("usage: %1").arg(usage);
     for (std::size_t i = 0; i < N; ++i) {
         const QString& text = args[first + qsizetype(i)];
         const std::optional<std::int32_t> value = TextToInt(text.toStdString());
         if (!value)
-            return CommandLine::tr("%1 must be a 32-bit integer, not '%2'")
-                .arg(CommandLine::tr(names[i]), text);
+            return TCommandLineText::tr("%1 must be a 32-bit integer, not '%2'")
+                .arg(TCommandLineText::tr(names[i]), text);
         values[i] = *value;
     }
     return {};
@@ -330,7 +339,7 @@ TRun Trace(const QStringList& args, std::ostream& out, std::ostream& err)
     } else if (shape == u"arc") {
         const QString usage = ArcUsage();
         if (args.size() != 7)
-            return { 0, CommandLine::tr("usage: %1").arg(usage) };
+            return { 0, TCommandLineText::tr("usage: %1").arg(usage) };
         std::array<std::int32_t, 5> v {};
         constexpr std::array<const char*, 5> names { "CX", "CY", "R",
             QT_TRANSLATE_NOOP("twolink::CommandLine", "START"),
@@ -339,7 +348,7 @@ TRun Trace(const QStringList& args, std::ostream& out, std::ostream& err)
             return { 0, wrong };
         const QString dir = args[6];
         if (dir != u"0" && dir != u"up" && dir != u"1" && dir != u"down")
-            return { 0, CommandLine::tr("DIR must be 0 (up) or 1 (down), not '%1'").arg(dir) };
+            return { 0, TCommandLineText::tr("DIR must be 0 (up) or 1 (down), not '%1'").arg(dir) };
         // Every pixel of the circle lies within R of the centre on each axis; what lies beyond 32 bits
         // no point log can hold. Known from the arguments alone, before anything is printed.
         const long long r = v[2];
@@ -347,14 +356,14 @@ TRun Trace(const QStringList& args, std::ostream& out, std::ostream& err)
         constexpr long long kMax = std::numeric_limits<std::int32_t>::max();
         if (r > 0 && (v[0] - r < kMin || v[0] + r > kMax || v[1] - r < kMin || v[1] + r > kMax))
             return { 0,
-                CommandLine::tr(
+                TCommandLineText::tr(
                     "the arc leaves the 32-bit range: CX-R, CX+R, CY-R and CY+R must be 32-bit integers") };
         const TDir way = dir == u"0" || dir == u"up" ? TDir::Up : TDir::Down;
         trace = [v, way](const TPixelSink& log) { ArcPoints({ v[0], v[1] }, v[2], v[3], v[4], way, log); };
     } else {
         return { 0,
-            shape.isEmpty() ? CommandLine::tr("trace needs a shape: line or arc")
-                            : CommandLine::tr("unknown shape '%1': line or arc").arg(shape) };
+            shape.isEmpty() ? TCommandLineText::tr("trace needs a shape: line or arc")
+                            : TCommandLineText::tr("unknown shape '%1': line or arc").arg(shape) };
     }
     std::string buffer;
     try {
@@ -371,8 +380,8 @@ TRun Trace(const QStringList& args, std::ostream& out, std::ostream& err)
 
 int SolveLines(std::istream& in, std::ostream& out, std::ostream& err, bool eachLine)
 {
-    const QString notPair = CommandLine::tr("line %1: not two integers \"X Y\"");
-    const QString tooLong = CommandLine::tr("line %1: longer than %2 bytes");
+    const QString notPair = TCommandLineText::tr("line %1: not two integers \"X Y\"");
+    const QString tooLong = TCommandLineText::tr("line %1: longer than %2 bytes");
     std::string line(kSolveLineLimit + 1, '\0');
     std::string buffer;
     int status = 0;
@@ -408,7 +417,7 @@ int SolveLines(std::istream& in, std::ostream& out, std::ostream& err, bool each
         status = 1;
     }
     if (in.bad()) {
-        Say(err, CommandLine::tr("read error"));
+        Say(err, TCommandLineText::tr("read error"));
         status = 1;
     }
     return Finish(buffer, out, err, status);
@@ -478,7 +487,7 @@ TCommandLine RunCommandLine(const QStringList& arguments, std::istream& in, std:
     TCommandLine result;
     const auto usageError = [&](const QString& message) {
         Say(err, message);
-        err << Local(CommandLine::tr("Try 'twolink --help' for more information.")) << '\n';
+        err << Local(TCommandLineText::tr("Try 'twolink --help' for more information.")) << '\n';
         result.Status = kUsageError;
         return result;
     };
@@ -521,7 +530,7 @@ TCommandLine RunCommandLine(const QStringList& arguments, std::istream& in, std:
                 else if (word == u"-v" || word == u"--version")
                     version = true;
                 else
-                    return usageError(CommandLine::tr("unknown option '%1'").arg(word));
+                    return usageError(TCommandLineText::tr("unknown option '%1'").arg(word));
             } else {
                 operands << word;
             }
@@ -538,7 +547,7 @@ TCommandLine RunCommandLine(const QStringList& arguments, std::istream& in, std:
         helpAll = helpAll || parser.isSet(QStringLiteral("help-all"));
         version = version || parser.isSet(QStringLiteral("version"));
         if (words.size() > 1 && !help && !helpAll && !version)
-            return usageError(CommandLine::tr(
+            return usageError(TCommandLineText::tr(
                 "unknown command '%1' (the commands are solve and trace; the window opens one FILE)")
                                   .arg(words[0]));
     }
@@ -568,7 +577,7 @@ TCommandLine RunCommandLine(const QStringList& arguments, std::istream& in, std:
     if (words[0] == u"solve" && operands.isEmpty()) {
         if (inputIsTerminal)
             Say(err,
-                CommandLine::tr(
+                TCommandLineText::tr(
                     "reading targets from the terminal, one \"X Y\" or \"X,Y\" a line; end with Ctrl+D"));
         run.Status = SolveLines(in, out, err, inputIsTerminal);
     } else if (words[0] == u"solve") {

@@ -12,7 +12,7 @@ SoftExtended SoftExtended::FromLongDouble(long double value) noexcept
     SoftExtended result;
     TView out(result);
     mpfr_set_ld(out, value, MPFR_RNDN);
-    result.Keep(out);
+    result.ReadBack(out);
     return result;
 }
 

@@ -8,8 +8,8 @@ namespace twolink {
 
 bool Reachable(TPoint target)
 {
-    const Extended d = PointDistance({ 200, 200 }, target);
-    return d < 170 && d > 30;
+    const Extended d = PointDistance(kBase, target);
+    return d < kOuterReach && d > kInnerReach;
 }
 
 TArmPose ArmPose(TPoint target, const TElbows& elbows)
@@ -17,16 +17,16 @@ TArmPose ArmPose(TPoint target, const TElbows& elbows)
     assert(Reachable(target));
     const int x = target.X;
     const int y = target.Y;
-    const TExtendedPoint& e = x < 200 ? elbows.First
-        : x > 200                     ? elbows.Second
-        : y > 200                     ? elbows.First
-                                      : elbows.Second;
-    // Inside the ring the elbow lies within 100 of the base, so it fits an int.
+    const TExtendedPoint& e = x < kBase.X ? elbows.First
+        : x > kBase.X                     ? elbows.Second
+        : y > kBase.Y                     ? elbows.First
+                                          : elbows.Second;
+    // Inside the ring the elbow lies within link 1's length of the base, so it fits an int.
     const TPoint elbow { static_cast<std::int32_t>(RoundToEven(e.x)),
         static_cast<std::int32_t>(RoundToEven(e.y)) };
 
     TArmPose pose { target, elbow };
-    pose.Link1 = VectorAngle360({ elbow.X - 200, 200 - elbow.Y });
+    pose.Link1 = VectorAngle360({ elbow.X - kBase.X, kBase.Y - elbow.Y });
     pose.Link2 = VectorAngle360({ x - elbow.X, elbow.Y - y });
     // 360 - Link2 first: the order decides the last digit.
     pose.Difference

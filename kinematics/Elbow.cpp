@@ -34,31 +34,34 @@ TElbows Elbows(TPoint t, const TElbows& previous)
     TExtendedPoint e1 = previous.First;
     TExtendedPoint e2 = previous.Second;
     // Whole numbers, but the rest is done in extended precision.
-    const Extended a = t.X - 200;
-    const Extended b = t.Y - 200;
-    const Extended k = ((a * a + b * b) + 10000 - 4900) / 2;
+    const Extended a = t.X - kBase.X;
+    const Extended b = t.Y - kBase.Y;
+    // Squared as integers: exact, so the same value the extended product would give.
+    constexpr int link1Squared = kLink1Length * kLink1Length;
+    constexpr int link2Squared = kLink2Length * kLink2Length;
+    const Extended k = ((a * a + b * b) + link1Squared - link2Squared) / 2;
 
     if (a == 0 && b != 0) {
         e2.y = k / b;
         e1.y = e2.y;
-        e1.x = Sqrt(10000 - e1.y * e1.y);
+        e1.x = Sqrt(link1Squared - e1.y * e1.y);
         e2.x = -e1.x;
     } else if (a != 0 && b == 0) {
         e2.x = k / a;
         e1.x = e2.x;
-        e1.y = Sqrt(10000 - e1.x * e2.x);
+        e1.y = Sqrt(link1Squared - e1.x * e2.x);
         e2.y = -e1.y;
     } else if (a != 0 && b != 0) {
-        const Extended disc = b * b * k * k - (a * a + b * b) * (k * k - a * 10000 * a);
+        const Extended disc = b * b * k * k - (a * a + b * b) * (k * k - a * link1Squared * a);
         e1.y = (Sqrt(disc) + b * k) / (a * a + b * b);
         e2.y = (b * k - Sqrt(disc)) / (a * a + b * b);
         e1.x = (k - b * e1.y) / a;
         e2.x = (k - b * e2.y) / a;
     }
-    e1.x += 200;
-    e1.y += 200;
-    e2.x += 200;
-    e2.y += 200;
+    e1.x += kBase.X;
+    e1.y += kBase.Y;
+    e2.x += kBase.X;
+    e2.y += kBase.Y;
     return { e1, e2 };
 }
 

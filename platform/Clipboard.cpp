@@ -20,8 +20,8 @@ public:
     QStringList formats() const override { return { QStringLiteral("text/plain") }; }
     bool hasFormat(const QString& type) const override { return type == u"text/plain"; }
     // Whether a change of units from `from` on changes the offer.
-    bool Covers(TPosition from) const { return rows_ && from < to_; }
-    void Keep()
+    bool AlteredFrom(TPosition from) const { return rows_ && from < to_; }
+    void TakeOwnText()
     {
         if (rows_)
             text_ = Range(from_, to_);
@@ -73,7 +73,7 @@ TPanelClipboard::~TPanelClipboard()
     // Every offer, empty ones too: none may read the rows once they are gone.
     for (TTextOffer* offer : { copy_.data(), selection_.data() })
         if (offer)
-            offer->Keep();
+            offer->TakeOwnText();
 }
 
 void TPanelClipboard::Offer(QClipboard::Mode mode, TPosition from, TPosition to)
@@ -89,8 +89,8 @@ void TPanelClipboard::Offer(QClipboard::Mode mode, TPosition from, TPosition to)
 void TPanelClipboard::Changing(TPosition from)
 {
     for (TTextOffer* offer : { copy_.data(), selection_.data() })
-        if (offer && offer->Covers(from))
-            offer->Keep();
+        if (offer && offer->AlteredFrom(from))
+            offer->TakeOwnText();
 }
 
 } // namespace twolink

@@ -17,7 +17,7 @@ namespace {
 // Control characters are drawn as their visible symbols, and a lone surrogate as the
 // replacement character, one for one so that offsets stay the same. A tab is white space to the
 // next tab stop.
-char16_t Shown(char16_t u)
+char16_t DrawnAs(char16_t u)
 {
     if (u < 0x20 && u != u'\t')
         return char16_t(0x2400 + u);
@@ -67,7 +67,7 @@ const std::array<std::int32_t, 256>& TRowPainter::NarrowWidths()
         for (int u = 0; u < 256; ++u) {
             const std::int32_t w = u == '\t'
                 ? 0
-                : std::int32_t(std::lround(metrics.horizontalAdvance(QChar(Shown(char16_t(u)))) * 64));
+                : std::int32_t(std::lround(metrics.horizontalAdvance(QChar(DrawnAs(char16_t(u)))) * 64));
             caches_.narrow[std::size_t(u)] = w;
             caches_.widestNarrow = std::max(caches_.widestNarrow, w);
         }
@@ -101,7 +101,7 @@ std::int32_t TRowPainter::TextWidth(std::u16string_view text)
 {
     QString shown(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
     for (QChar& c : shown)
-        c = QChar(Shown(c.unicode()));
+        c = QChar(DrawnAs(c.unicode()));
     return std::int32_t(std::lround(QFontMetricsF(widget_->font()).horizontalAdvance(shown) * 64));
 }
 
@@ -110,7 +110,7 @@ std::int32_t TRowPainter::Overhang(char16_t u)
     const auto it = caches_.overhangs.find(u);
     if (it != caches_.overhangs.end())
         return it->second;
-    const qreal bearing = QFontMetricsF(widget_->font()).rightBearing(QChar(Shown(u)));
+    const qreal bearing = QFontMetricsF(widget_->font()).rightBearing(QChar(DrawnAs(u)));
     const auto overhang = std::int32_t(std::lround(std::max<qreal>(0, -bearing) * 64));
     caches_.overhangs.emplace(u, overhang);
     return overhang;
@@ -198,7 +198,7 @@ void TRowPainter::MakeShown(QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = c[i].unicode();
         if ((u < 0x20 && u != u'\t') || u == 0x7F) {
-            c[i] = QChar(Shown(u));
+            c[i] = QChar(DrawnAs(u));
         } else if (QChar::isHighSurrogate(u)) {
             if (i + 1 < text.size() && QChar::isLowSurrogate(c[i + 1].unicode()))
                 ++i;

@@ -49,7 +49,7 @@ TPosition TTextEditor::Snapped(TPosition p, bool after) const
     return from + std::max<qsizetype>(0, letters.toPreviousBoundary());
 }
 
-std::pair<TPosition, QString> TTextEditor::Window(TPosition p) const
+std::pair<TPosition, QString> TTextEditor::TextAround(TPosition p) const
 {
     const TLineNumber line = rows_->LineAt(p);
     const TPosition from = std::max(rows_->LineStart(line), p - kReach);
@@ -68,7 +68,7 @@ TPosition TTextEditor::NextLetter(TPosition p) const
 {
     if (p >= rows_->End())
         return rows_->End();
-    const auto [from, text] = Window(p);
+    const auto [from, text] = TextAround(p);
     const auto at = qsizetype(p - from);
     if (at >= text.size())
         return p + 1; // the line break
@@ -82,7 +82,7 @@ TPosition TTextEditor::PreviousLetter(TPosition p) const
 {
     if (p <= TPosition())
         return TPosition();
-    const auto [from, text] = Window(p);
+    const auto [from, text] = TextAround(p);
     const auto at = qsizetype(p - from);
     if (at == 0)
         return p - 1;
@@ -107,7 +107,7 @@ TPosition TTextEditor::NextWordStart(TPosition p) const
 {
     if (p >= rows_->End())
         return rows_->End();
-    auto [from, text] = Window(p);
+    auto [from, text] = TextAround(p);
     if (p - from >= text.size())
         return p + 1;
     // A word longer than the stretch looked at goes on in the next one.
@@ -118,7 +118,7 @@ TPosition TTextEditor::NextWordStart(TPosition p) const
         if (next < from + text.size() || next >= lineEnd)
             return next;
         p = next;
-        std::tie(from, text) = Window(p);
+        std::tie(from, text) = TextAround(p);
     }
 }
 
@@ -126,7 +126,7 @@ TPosition TTextEditor::PreviousWordStart(TPosition p) const
 {
     if (p <= TPosition())
         return TPosition();
-    auto [from, text] = Window(p);
+    auto [from, text] = TextAround(p);
     if (p == from)
         return p - 1;
     const TPosition lineStart = rows_->LineStart(rows_->LineAt(p));
@@ -137,7 +137,7 @@ TPosition TTextEditor::PreviousWordStart(TPosition p) const
         if (previous > from || from <= lineStart)
             return previous;
         p = previous;
-        std::tie(from, text) = Window(p);
+        std::tie(from, text) = TextAround(p);
     }
 }
 
@@ -146,7 +146,7 @@ TPosition TTextEditor::PreviousWordStart(TPosition p) const
 // QTextCursor refuses the move.
 std::optional<TPosition> TTextEditor::StartOfWord(TPosition p) const
 {
-    const auto [from, text] = Window(p);
+    const auto [from, text] = TextAround(p);
     const auto length = int(text.size());
     const auto at = int(p - from);
     if (at == 0 || (at == length && (text[at - 1].isSpace() || WordSeparator(text[at - 1]))))
@@ -166,7 +166,7 @@ TPosition TTextEditor::EndOfWord(TPosition p) const
     const TPosition lineEnd = rows_->LineEnd(rows_->LineAt(p));
     std::optional<bool> separators; // what the run is made of, once its first unit is seen
     for (;;) {
-        const auto [from, text] = Window(p);
+        const auto [from, text] = TextAround(p);
         const auto length = int(text.size());
         int end = int(p - from);
         if (!separators && end < length)

@@ -15,8 +15,8 @@ namespace twolink {
 namespace {
 
 // A file dialog whose save suffix is added only to a name that is new: Qt's default suffix goes on
-// any name without a dot, so a FIFO or a device chosen by its name (/dev/full) became a new regular
-// file beside it (/dev/full.txt), which the save then wrote instead of refusing the target.
+// any name without a dot, so a FIFO or a device chosen by its name (/dev/full) would become a new
+// regular file beside it (/dev/full.txt), which the save would write instead of refusing the target.
 class TFileDialog final : public QFileDialog
 {
 public:
@@ -53,7 +53,6 @@ TFileActions::TFileActions(TForm1& form)
     , form_(form)
     , sizeLimit_(kPointLogSizeLimit)
 {
-    setObjectName(QStringLiteral("fileActions"));
     OnError
         = [this](const QString& title, const QString& text) { QMessageBox::warning(&form_, title, text); };
 
@@ -144,18 +143,6 @@ bool TFileActions::OpenPointLogFrom(const QString& path)
     }
     form_.Memo3->SetLines(std::move(read.Store));
     return true;
-}
-
-void InstallFileActions(TForm1& form)
-{
-    new TFileActions(form);
-}
-
-TFileActions& FileActions(TForm1& form)
-{
-    auto* actions = form.findChild<TFileActions*>(QStringLiteral("fileActions"), Qt::FindDirectChildrenOnly);
-    Q_ASSERT(actions);
-    return *actions;
 }
 
 } // namespace twolink

@@ -1,5 +1,6 @@
 #include "ui/Help.h"
 
+#include "kinematics/Geometry.h"
 #include "platform/Wait.h"
 #include "ui/Unit1.h"
 
@@ -18,7 +19,6 @@ THelp::THelp(TForm1& form)
     : QObject(&form)
     , form_(form)
 {
-    setObjectName(QStringLiteral("help"));
     const auto action = [this](const QString& text, const std::function<void()>& run) {
         auto* a = new QAction(text, &form_);
         connect(a, &QAction::triggered, this, [this, run] { WhenIdle(this, run); });
@@ -86,18 +86,25 @@ QString THelp::HelpText()
     return tr("<h3>A press</h3>"
               "<p>Press in the drawing area and the arm reaches for that point: the target ray is drawn "
               "dotted green from the shoulder (where the dotted axes cross), link 2 dotted red, link 1 "
-              "dotted blue, and one line is added to each of the three angle panels. Link 1 is 100 pixels "
-              "long, link 2 is 70: a point is within reach when it lies more than 30 and less than 170 "
+              "dotted blue, and one line is added to each of the three angle panels. Link 1 is %1 pixels "
+              "long, link 2 is %2: a point is within reach when it lies more than %3 and less than %4 "
               "pixels from the shoulder, between the blue and the green circle. A press anywhere else "
               "does nothing. The right button moves the arm too, then opens the drawing's menu, whose "
               "Save Picture keeps the drawing as a PNG file: right-click beyond the green circle to leave "
               "the drawing as it is.</p>")
+               .arg(kLink1Length)
+               .arg(kLink2Length)
+               .arg(kInnerReach)
+               .arg(kOuterReach)
         + tr("<h3>The circles</h3>"
-             "<p>All three are centred on the shoulder. The red circle, 100 pixels out, is where the elbow "
-             "can be: link 1 is that long. The blue one (30 pixels) and the green one (170 pixels) are the "
+             "<p>All three are centred on the shoulder. The red circle, %1 pixels out, is where the elbow "
+             "can be: link 1 is that long. The blue one (%2 pixels) and the green one (%3 pixels) are the "
              "inner and the outer limit of the tip's reach: a target must lie strictly between them. "
              "<b>Button4</b>'s animated figure, four short lime arcs 80 pixels out, is a drawing only; "
              "it moves nothing.</p>")
+              .arg(kLink1Length)
+              .arg(kInnerReach)
+              .arg(kOuterReach)
         + tr("<h3>Drawing a path</h3>"
              "<p>Hold Ctrl and drag with the left button: a lime line follows the pointer, and the "
              "point log lists its pixels. <b>Button2</b> traces that line in red and lets the arm follow "
@@ -155,18 +162,6 @@ QString THelp::AboutText()
               "<p>Built with Qt %2, running on Qt %3.</p>")
         .arg(
             QStringLiteral(TWOLINK_VERSION), QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion()));
-}
-
-void InstallHelp(TForm1& form)
-{
-    new THelp(form);
-}
-
-THelp& Help(TForm1& form)
-{
-    auto* help = form.findChild<THelp*>(QStringLiteral("help"), Qt::FindDirectChildrenOnly);
-    Q_ASSERT(help);
-    return *help;
 }
 
 } // namespace twolink

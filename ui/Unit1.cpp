@@ -1,12 +1,15 @@
 #include "ui/Unit1.h"
 
 #include "core/Numbers.h"
+#include "kinematics/Geometry.h"
 #include "replay/Replay.h"
 #include "ui/Descriptions.h"
 #include "ui/DrawingMenu.h"
+#include "ui/EnterPresses.h"
 #include "ui/FileActions.h"
 #include "ui/Help.h"
 #include "ui/Placement.h"
+#include "ui/WindowIcon.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -18,8 +21,6 @@
 #endif
 
 namespace twolink {
-
-TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -136,6 +137,9 @@ TForm1::TForm1(QWidget* parent)
     setTabOrder(Memo3, Button3);
     setTabOrder(Button3, Memo4);
     setTabOrder(Memo4, Button4);
+    // Tab walks on from a panel instead of typing a tab.
+    for (TMemo* panel : { Memo1, Memo2, Memo3, Memo4 })
+        panel->setTabChangesFocus(true);
 
     PaintBox1->OnPaint = [this] { PaintBox1Paint(); };
     PaintBox1->OnMouseDown
@@ -154,15 +158,17 @@ TForm1::TForm1(QWidget* parent)
     wire(Button3, &TForm1::Button3Click);
     wire(Button4, &TForm1::Button4Click);
 
+    SetIconAfterFirstFrame(*this);
     DescribeControls(*this);
+    PressOnEnter(*this, { Button1, Button2, Button3, Button4 });
 
     // Designed as a 943 x 464 window whose client area is 927 x 425; move() places the frame.
     resize(927, 425);
     move(293, 397);
     PlaceOnFirstShow(*this, { 293, 397, 943, 464 });
-    InstallFileActions(*this);
-    InstallHelp(*this);
-    InstallDrawingMenu(*this);
+    fileActions_ = new TFileActions(*this);
+    help_ = new THelp(*this);
+    InstallDrawingMenu(*PaintBox1, *fileActions_, *help_);
 }
 
 void TForm1::SetWait(TWait* wait)
@@ -190,18 +196,20 @@ void TForm1::PaintBox1Paint()
 {
     TCanvas& canvas = PaintBox1->Canvas();
     canvas.Pen.Style = psDot;
-    canvas.MoveTo(0, 200);
-    canvas.LineTo(PaintBox1->width(), 200);
-    canvas.MoveTo(200, 0);
-    canvas.LineTo(200, PaintBox1->height());
+    canvas.MoveTo(0, kBase.Y);
+    canvas.LineTo(PaintBox1->width(), kBase.Y);
+    canvas.MoveTo(kBase.X, 0);
+    canvas.LineTo(kBase.X, PaintBox1->height());
     canvas.Pen.Style = psSolid;
     canvas.Brush.Style = bsClear;
-    canvas.Pen.Color = clRed;
-    canvas.Ellipse(100, 100, 300, 300);
-    canvas.Pen.Color = clBlue;
-    canvas.Ellipse(170, 170, 230, 230);
-    canvas.Pen.Color = clGreen;
-    canvas.Ellipse(30, 30, 370, 370);
+    const auto circle = [&canvas](TColor color, int radius) {
+        canvas.Pen.Color = color;
+        canvas.Ellipse(kBase.X - radius, kBase.Y - radius, kBase.X + radius, kBase.Y + radius);
+    };
+    // Where the elbow can be, and the tip's inner and outer limit.
+    circle(clRed, kLink1Length);
+    circle(clBlue, kInnerReach);
+    circle(clGreen, kOuterReach);
 }
 
 void TForm1::PaintBox1MouseDown(TMouseButton, TShiftState shift, int x, int y)
@@ -268,7 +276,7 @@ void TForm1::Button4Click()
     TCanvas& canvas = PaintBox1->Canvas();
     canvas.Pen.Color = clGreen;
     canvas.Pen.Color = clBlue;
-    TraceCircle(canvas, *wait_, 200, 200, 80);
+    TraceCircle(canvas, *wait_, kBase.X, kBase.Y, 80);
 }
 
 void TForm1::FollowPointLog()

@@ -1,6 +1,7 @@
 #include "kinematics_view/ArmMove.h"
 
 #include "kinematics/Arm.h"
+#include "kinematics/Geometry.h"
 #include "platform/Numbers.h"
 
 namespace twolink {
@@ -14,7 +15,7 @@ void MoveArmTo(const TArmView& view, int x, int y)
     TCanvas& canvas = view.Canvas;
     canvas.Pen.Color = clGreen;
     canvas.Pen.Style = psDot;
-    canvas.MoveTo(200, 200);
+    canvas.MoveTo(kBase.X, kBase.Y);
     canvas.LineTo(x, y);
 
     SolveElbow(target);
@@ -24,7 +25,7 @@ void MoveArmTo(const TArmView& view, int x, int y)
     canvas.MoveTo(x, y);
     canvas.LineTo(pose.Elbow.X, pose.Elbow.Y);
     canvas.Pen.Color = clBlue;
-    canvas.MoveTo(200, 200);
+    canvas.MoveTo(kBase.X, kBase.Y);
     canvas.LineTo(pose.Elbow.X, pose.Elbow.Y);
 
     const TArmTexts texts = ArmTexts(pose, DecimalSeparatorText());

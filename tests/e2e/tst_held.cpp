@@ -169,7 +169,7 @@ struct TShownWindow
         : wait(speedUp)
     {
         form.SetWait(&wait);
-        FileActions(form).OnError = [](const QString&, const QString&) { };
+        form.FileActions().OnError = [](const QString&, const QString&) { };
         form.show();
         form.activateWindow();
     }

@@ -33,7 +33,7 @@ long long checked = 0;
 class TMpfr : testing::TMpfrRegisters
 {
 public:
-    long double Of(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), long double x)
+    long double Unary(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), long double x)
     {
         mpfr_set_ld(a_, x, MPFR_RNDN);
         f(a_, a_, MPFR_RNDN);
@@ -67,11 +67,11 @@ void Check(const std::optional<long double>& settled, const std::optional<long d
 #ifdef TWOLINK_ROUNDING_AGAINST_MPFR
 std::optional<long double> MpfrSin(long double x)
 {
-    return mpfr.Of(mpfr_sin, x);
+    return mpfr.Unary(mpfr_sin, x);
 }
 std::optional<long double> MpfrCos(long double x)
 {
-    return mpfr.Of(mpfr_cos, x);
+    return mpfr.Unary(mpfr_cos, x);
 }
 std::optional<long double> MpfrAtan2(long double y, long double x)
 {

@@ -1,5 +1,5 @@
 #include "support/Window.h"
-#include "ui/Descriptions.h"
+#include "ui/ApplicationId.h"
 #include "ui/Unit1.h"
 
 #include <QAccessible>

@@ -72,7 +72,7 @@ struct TWindow : testing::TWindow
             errors.push_back({ title, text });
         };
     }
-    TFileActions& Files() { return FileActions(form); }
+    TFileActions& Files() { return form.FileActions(); }
     void Press(int x, int y)
     {
         QTest::mouseClick(form.PaintBox1, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));

@@ -37,8 +37,8 @@ TTrigger FromMenu(TMemo* TForm1::*panel, const QString& text)
 TTrigger FromHelpWindow(const QString& text)
 {
     return [text](TWindow& w) {
-        Help(w.form).ShowHelp();
-        for (QPushButton* button : Help(w.form).HelpWindow()->findChildren<QPushButton*>())
+        w.form.Help().ShowHelp();
+        for (QPushButton* button : w.form.Help().HelpWindow()->findChildren<QPushButton*>())
             if (button->text() == text) {
                 button->click();
                 return;
@@ -69,9 +69,9 @@ private slots:
 void TestHelp::f1OpensTheHelp()
 {
     TWindow w(true);
-    QCOMPARE(Help(w.form).HelpWindow(), nullptr);
+    QCOMPARE(w.form.Help().HelpWindow(), nullptr);
     QTest::keyClick(w.form.Memo3, Qt::Key_F1);
-    QDialog* help = Help(w.form).HelpWindow();
+    QDialog* help = w.form.Help().HelpWindow();
     QVERIFY(help);
     QVERIFY(QTest::qWaitForWindowExposed(help));
     QVERIFY(help->isWindow());
@@ -91,7 +91,7 @@ void TestHelp::f1OpensTheHelp()
     w.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w.form));
     QTest::keyClick(&w.form, Qt::Key_F1);
-    QCOMPARE(Help(w.form).HelpWindow(), help);
+    QCOMPARE(w.form.Help().HelpWindow(), help);
     QTRY_VERIFY(help->isVisible());
 }
 
@@ -100,8 +100,8 @@ void TestHelp::helpLeavesTheWindowAsDesigned()
     TWindow w;
     const QList<QWidget*> before = w.form.findChildren<QWidget*>();
     const QRect geometry = w.form.geometry();
-    Help(w.form).ShowHelp();
-    QVERIFY(QTest::qWaitForWindowExposed(Help(w.form).HelpWindow()));
+    w.form.Help().ShowHelp();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.Help().HelpWindow()));
     QList<QWidget*> after = w.form.findChildren<QWidget*>();
     after.removeIf([&](QWidget* child) { return child->window() != &w.form; });
     QCOMPARE(after, before);
@@ -140,7 +140,7 @@ void TestHelp::aboutBoxes()
     switch (opens) {
     case TOpens::HelpWindow:
         QVERIFY(!seen.Opened);
-        QVERIFY(Help(w.form).HelpWindow() && Help(w.form).HelpWindow()->isVisible());
+        QVERIFY(w.form.Help().HelpWindow() && w.form.Help().HelpWindow()->isVisible());
         break;
     case TOpens::AboutQt:
         QCOMPARE(seen.Title, QStringLiteral("About Qt"));
@@ -168,7 +168,8 @@ void TestHelp::savePictureOnMenus_data()
 {
     QTest::addColumn<TMenuOf>("menuOf");
     QTest::newRow("point log") << TMenuOf([](TForm1& f) { return f.Memo3->CreateContextMenu(); });
-    QTest::newRow("drawing area") << TMenuOf([](TForm1& f) { return CreateDrawingMenu(f); });
+    QTest::newRow("drawing area") << TMenuOf(
+        [](TForm1& f) { return CreateDrawingMenu(*f.PaintBox1, f.FileActions(), f.Help()); });
 }
 
 // The entry is the window's own command: its shortcut, and its dialog when chosen.
@@ -182,7 +183,7 @@ void TestHelp::savePictureOnMenus()
         if (action->text() == QStringLiteral("Save &Picture…"))
             entry = action;
     QVERIFY(entry);
-    QCOMPARE(entry, FileActions(w.form).SavePictureAction());
+    QCOMPARE(entry, w.form.FileActions().SavePictureAction());
     QCOMPARE(entry->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
     const TModalSeen seen = NextModal([&] { entry->trigger(); });
     QVERIFY(seen.Opened);
@@ -219,7 +220,7 @@ void TestHelp::rightButtonOpensTheDrawingMenu()
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (menu) {
         // Read before the release, which may choose an entry or close it.
-        const bool hasSavePicture = menu->actions().contains(FileActions(w.form).SavePictureAction());
+        const bool hasSavePicture = menu->actions().contains(w.form.FileActions().SavePictureAction());
         menu->close();
         QVERIFY(hasSavePicture);
     } else {

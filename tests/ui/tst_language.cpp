@@ -2,12 +2,14 @@
 #include "support/Modal.h"
 #include "support/Window.h"
 #include "ui/FileActions.h"
+#include "ui/Help.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -43,7 +45,7 @@ QString OpenMessage(TWindow& w)
 {
     w.form.Memo3->AddLines(QStringLiteral("1,2\n"));
     const TModalSeen seen
-        = NextModal([&] { FileActions(w.form).OpenPointLogFrom(QStringLiteral("/nonexistent/log.txt")); });
+        = NextModal([&] { w.form.FileActions().OpenPointLogFrom(QStringLiteral("/nonexistent/log.txt")); });
     return seen.Title + u'|' + seen.Text + u'|' + seen.Buttons.join(u',');
 }
 
@@ -54,6 +56,39 @@ QString FileDialogButton(TWindow& w)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const auto* buttons = dialog.findChild<QDialogButtonBox*>();
     return buttons ? buttons->button(QDialogButtonBox::Cancel)->text() : QString();
+}
+
+// The numbers a text gives, in order: the arm's lengths and reach read the same in every language.
+QString NumbersIn(const QString& text)
+{
+    QStringList numbers;
+    for (const QRegularExpressionMatch& number : QRegularExpression(QStringLiteral("\\d+")).globalMatch(text))
+        numbers.append(number.captured());
+    return numbers.join(u' ');
+}
+
+// The numbers of the help's sections, the first one counted 1, its markup left out.
+TProbe HelpNumbers(int first, int last)
+{
+    return [first, last](TWindow&) {
+        return NumbersIn(THelp::HelpText()
+                             .section(QStringLiteral("<h3>"), first, last)
+                             .remove(QRegularExpression(QStringLiteral("<[^>]*>"))));
+    };
+}
+
+// The numbers of a paragraph of twolink --help, the usage lines counted 0.
+TProbe UsageNumbers(int paragraph)
+{
+    return [paragraph](TWindow&) {
+        QProcess twolink;
+        twolink.start(qEnvironmentVariable("TWOLINK_EXE"), { QStringLiteral("--help") });
+        if (!twolink.waitForFinished(30000))
+            return QStringLiteral("no end");
+        return NumbersIn(QString::fromUtf8(twolink.readAllStandardOutput())
+                             .split(QStringLiteral("\n\n"))
+                             .value(paragraph));
+    };
 }
 
 } // namespace
@@ -93,6 +128,15 @@ void TestLanguage::texts_data()
                           "ist unverändert.|OK");
     QTest::newRow("file dialog, Qt's own") << TProbe(FileDialogButton) << "Cancel"
                                            << "Abbrechen";
+
+    // The arm's geometry, given as numbers in every language.
+    QTest::newRow("help: a press, the circles")
+        << HelpNumbers(1, 2) << "2 1 1 100 2 70 30 170 100 1 30 170 4 80"
+        << "2 1 1 100 2 70 30 170 100 1 30 170 4 80";
+    QTest::newRow("usage: the arm") << UsageNumbers(1) << "200 200 1 100 2 70"
+                                    << "200 200 1 100 2 70";
+    QTest::newRow("usage: solve") << UsageNumbers(2) << "1 2 30 170 1 65536 1"
+                                  << "1 2 30 170 1 65536 1";
 
     // The design's texts.
     QTest::newRow("title") << TProbe([](TWindow& w) { return w.form.windowTitle(); }) << "Form1"

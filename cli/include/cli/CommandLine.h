@@ -11,10 +11,11 @@
 
 namespace twolink {
 
-// The translation context of every message the command line gives ("twolink::CommandLine").
-// Its tr() works before any application object exists, as the command line runs, from the
-// program's own translation for the user's language (i18n/).
-class CommandLine
+// The texts the command line gives, translated in the context "twolink::CommandLine" (which the
+// program's start-up messages share, app/Display.cpp). Its tr() works before any application
+// object exists, as the command line runs, from the program's own translation for the user's
+// language (i18n/).
+class TCommandLineText
 {
 public:
     static QString tr(const char* sourceText, const char* disambiguation = nullptr, int n = -1)

@@ -38,8 +38,8 @@ std::optional<long double> SettledCos(long double x);
 #endif
 
 // Ties to even under the default rounding mode, which the program never changes. One store in
-// that mode: rounding and then converting would switch the x87 control word twice a call, which
-// made a band move half as slow again where the code happened to fall badly.
+// that mode: rounding and then converting would switch the x87 control word twice a call, a slow
+// instruction, and a band move rounds for every pixel.
 inline long long RoundToEven(long double x)
 {
     return std::llrint(x);

@@ -27,7 +27,7 @@ bool SplitFields(std::string_view text, char delimiter, std::vector<std::string_
     std::size_t maxFields = std::numeric_limits<std::size_t>::max());
 
 // The point a line stands for; no value unless the line is exactly two 32-bit integers joined by
-// ",". The y field is converted first, as the replay always has.
+// ",".
 std::optional<TPoint> ParsePointLogLine(std::string_view line);
 
 // The point of a line written exactly as PointLogLine writes it: "x,y" in 32 bits, no plus sign,

@@ -218,7 +218,7 @@ private:
         && std::numeric_limits<I>::max() <= std::numeric_limits<long>::max();
 
     // A view of a value as an MPFR number; MPFR writes a result straight into the value's limbs,
-    // and Keep copies back what lives outside them.
+    // and ReadBack copies back what lives outside them.
     class TView
     {
     public:
@@ -233,7 +233,7 @@ private:
         __mpfr_struct view_;
     };
 
-    void Keep(const TView& view) noexcept
+    void ReadBack(const TView& view) noexcept
     {
         kind_ = mpfr_custom_get_kind(static_cast<mpfr_srcptr>(view));
         exp_ = mpfr_custom_get_exp(static_cast<mpfr_srcptr>(view));
@@ -252,7 +252,7 @@ private:
         SoftExtended result;
         TView out(result);
         Function(out, Operand(args)..., MPFR_RNDN);
-        result.Keep(out);
+        result.ReadBack(out);
         return result;
     }
 

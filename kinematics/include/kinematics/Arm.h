@@ -3,6 +3,7 @@
 #include "core/Extended.h"
 #include "core/Types.h"
 #include "kinematics/Elbow.h"
+#include "kinematics/Geometry.h"
 
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ struct TArmPose
     Extended Difference = 0; // Link1 - Link2, brought into [0, 360)
 };
 
-// Strictly between 30 and 170 from the base at (200,200).
+// Strictly between kInnerReach and kOuterReach from kBase.
 bool Reachable(TPoint target);
 
 // The pose through one of the candidates: Elbow1's left of the base and on the vertical below it,

@@ -2,6 +2,7 @@
 
 #include "core/Extended.h"
 #include "core/Types.h"
+#include "kinematics/Geometry.h"
 
 namespace twolink {
 
@@ -35,9 +36,9 @@ Extended VectorAngle(TPoint p);
 // VectorAngle, plus 360 when negative: [0, 360).
 Extended VectorAngle360(TPoint p);
 
-// The elbow positions that put the tip of link 2 (70 long) on t, with link 1 (100 long) from the
-// base at (200,200). The base itself solves nothing: its result is previous moved on by 200, as
-// the solver has always done for it. ASSUMPTION: t lies strictly between 30 and 170 from the base.
+// The elbow positions that put the tip of link 2 on t, with link 1 from the base (kinematics/Geometry.h).
+// The base itself solves nothing: its result is previous moved on by the base's coordinates.
+// ASSUMPTION: t lies strictly between kInnerReach and kOuterReach from the base.
 TElbows Elbows(TPoint t, const TElbows& previous = {});
 
 // Sets Elbow1 and Elbow2 to Elbows(t) of the candidates they hold.

@@ -25,8 +25,8 @@ namespace twolink {
 // so a log of ten million lines costs about its own size in memory and appending to it costs the
 // same at any length. Lines wider than the panel wrap where Unicode's line-breaking rules allow,
 // and between letters inside a word too long for a row; the rows shown are what the program
-// counts and reads. A single empty row at the
-// end is not counted, so a panel whose text ends in a line break holds as many rows as its lines.
+// counts and reads. A single empty row at the end is not counted, so a panel whose text ends in a
+// line break holds as many rows as its lines.
 //
 // Positions count UTF-16 code units of the whole text, each line break one, as QString does.
 // The program's own changes (AddLines, ClearLines, SetText) never enter the undo history; the

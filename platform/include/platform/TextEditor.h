@@ -175,7 +175,7 @@ private:
     void Delete(TPosition from, TPosition to);
     TPosition VerticalTarget(std::int64_t rows) const;
     // A stretch of p's line around p, at most kReach either side: where words are looked for.
-    std::pair<TPosition, QString> Window(TPosition p) const;
+    std::pair<TPosition, QString> TextAround(TPosition p) const;
 
     TRowModel* rows_;
     const TCaretGeometry* geometry_;

@@ -8,7 +8,7 @@
 namespace twolink {
 
 // Modifier keys and mouse buttons held during a pointer event.
-enum class ShiftKey : unsigned {
+enum ShiftKey : unsigned {
     ssShift = 1 << 0,
     ssAlt = 1 << 1,
     ssCtrl = 1 << 2,
@@ -19,14 +19,6 @@ enum class ShiftKey : unsigned {
 };
 Q_DECLARE_FLAGS(TShiftState, ShiftKey)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TShiftState)
-
-inline constexpr ShiftKey ssShift = ShiftKey::ssShift;
-inline constexpr ShiftKey ssAlt = ShiftKey::ssAlt;
-inline constexpr ShiftKey ssCtrl = ShiftKey::ssCtrl;
-inline constexpr ShiftKey ssLeft = ShiftKey::ssLeft;
-inline constexpr ShiftKey ssRight = ShiftKey::ssRight;
-inline constexpr ShiftKey ssMiddle = ShiftKey::ssMiddle;
-inline constexpr ShiftKey ssDouble = ShiftKey::ssDouble;
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 

@@ -54,9 +54,4 @@ private:
     qint64 sizeLimit_;
 };
 
-// Gives the window its file commands; the window owns them.
-void InstallFileActions(TForm1& form);
-// The file commands of a window they were installed on.
-TFileActions& FileActions(TForm1& form);
-
 } // namespace twolink

@@ -47,9 +47,4 @@ private:
     QDialog* window_ = nullptr;
 };
 
-// Gives the window its help; the window owns it.
-void InstallHelp(TForm1& form);
-// The help of a window it was installed on.
-THelp& Help(TForm1& form);
-
 } // namespace twolink

@@ -13,6 +13,9 @@
 
 namespace twolink {
 
+class TFileActions;
+class THelp;
+
 // The window's font, which its panels and buttons use: the condensed face carried in the program.
 QFont WindowFont();
 
@@ -59,6 +62,10 @@ public:
     // True while a command runs (and so waits).
     bool Busy() const { return wait_->Running(); }
 
+    // The file commands and the help; the window owns them.
+    TFileActions& FileActions() const { return *fileActions_; }
+    THelp& Help() const { return *help_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -73,9 +80,8 @@ private:
 
     TEventLoopWait eventLoopWait_;
     TWait* wait_ = &eventLoopWait_;
+    TFileActions* fileActions_ = nullptr;
+    THelp* help_ = nullptr;
 };
-
-// The main window, set by the program entry for as long as it runs.
-extern TForm1* Form1;
 
 } // namespace twolink

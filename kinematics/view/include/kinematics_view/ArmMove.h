@@ -15,7 +15,7 @@ struct TArmView
 };
 
 // Draws the arm reaching (x, y) and appends its three angles, one line to each panel. A target
-// not strictly between 30 and 170 from the base is ignored and leaves the pen as it was;
+// that is not Reachable is ignored and leaves the pen as it was;
 // otherwise the pen is left blue and dotted, in the mode it had, and Elbow1 and Elbow2 hold the
 // target's candidates.
 void MoveArmTo(const TArmView& view, int x, int y);
