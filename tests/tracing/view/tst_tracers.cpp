@@ -14,6 +14,9 @@ namespace {
 
 constexpr TColor Face { 0xF0F0F0 };
 
+// Log lines by their index.
+using Points = QList<QPair<int, QString>>;
+
 struct TTraceFixture
 {
     TCanvas canvas { 417, 393 };
@@ -32,6 +35,7 @@ private slots:
     void traceLine_data();
     void traceLine();
     void traceLinePlotsDirectlyAndClips();
+    void traceArc_data();
     void traceArc();
     void traceCircle_data();
     void traceCircle();
@@ -80,17 +84,65 @@ void TestTracers::traceLinePlotsDirectlyAndClips()
     QCOMPARE(f.log.Line(19), QStringLiteral("429,50"));
 }
 
+void TestTracers::traceArc_data()
+{
+    // Lines at known positions of the log, from the exact sines and cosines, truncated towards
+    // zero. Angles whose exact coordinate is a whole number are left out unless the centre's
+    // offset settles them, since a last-bit difference there decides the pixel.
+    QTest::addColumn<TPoint>("centre");
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("dir");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<Points>("points");
+    QTest::newRow("the arc command's arc")
+        << TPoint { 300, 180 } << 60 << 30 << 135 << 0 << 105
+        << Points { { 0, "351,150" }, { 1, "351,149" }, { 2, "350,148" }, { 60, "300,120" },
+               { 61, "298,120" }, { 103, "259,136" }, { 104, "258,136" } };
+    QTest::newRow("down across the x axis") << TPoint { 200, 100 } << 50 << 20 << -20 << 1 << 40
+                                            << Points { { 0, "246,82" }, { 1, "247,83" }, { 22, "249,101" },
+                                                   { 38, "247,115" }, { 39, "247,116" } };
+    QTest::newRow("up across the negative x axis")
+        << TPoint { 200, 100 } << 50 << 150 << 210 << 0 << 60
+        << Points { { 1, "156,75" }, { 25, "150,95" }, { 58, "155,123" }, { 59, "156,124" } };
+    QTest::newRow("down across the negative y axis")
+        << TPoint { 200, 100 } << 50 << 300 << 240 << 1 << 60
+        << Points { { 1, "224,143" }, { 27, "202,149" }, { 58, "176,144" }, { 59, "175,143" } };
+    QTest::newRow("up across 360") << TPoint { 200, 100 } << 50 << 350 << 10 << 0 << 20
+                                   << Points { { 0, "249,108" }, { 1, "249,107" }, { 9, "249,100" },
+                                          { 18, "249,93" }, { 19, "249,92" } };
+    QTest::newRow("full turn up") << TPoint { 200, 100 } << 50 << 0 << 0 << 0 << 360
+                                  << Points { { 0, "250,100" }, { 1, "249,99" }, { 188, "150,106" },
+                                         { 358, "249,101" }, { 359, "249,100" } };
+    QTest::newRow("full turn down from 45") << TPoint { 200, 100 } << 50 << 45 << 45 << 1 << 360
+                                            << Points { { 0, "235,64" }, { 1, "235,65" }, { 167, "173,142" },
+                                                   { 357, "233,62" }, { 359, "234,64" } };
+    QTest::newRow("around the origin, into negative coordinates")
+        << TPoint { 0, 0 } << 10 << 100 << 260 << 0 << 160
+        << Points { { 0, "-1,-9" }, { 1, "-1,-9" }, { 79, "-9,0" }, { 158, "-2,9" }, { 159, "-1,9" } };
+}
+
 void TestTracers::traceArc()
 {
+    QFETCH(TPoint, centre);
+    QFETCH(int, radius);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(int, dir);
+    QFETCH(int, count);
+    QFETCH(Points, points);
     TTraceFixture f;
-    TraceArc(f.view, { 300, 180 }, 60, 30, 135, TDir::Up, clRed);
-    QStringList expected;
-    ArcPoints({ 300, 180 }, 60, 30, 135, TDir::Up, [&](TPixel p) {
-        expected << QStringLiteral("%1,%2").arg(p.X).arg(p.Y);
-        QCOMPARE(f.canvas.Pixel(int(p.X), int(p.Y)), clRed);
-    });
-    QCOMPARE(expected.size(), 105);
-    QCOMPARE(f.Lines(), expected);
+    TraceArc(f.view, centre, radius, start, end, TDir(dir), clRed);
+    const QStringList lines = f.Lines();
+    QCOMPARE(lines.size(), count);
+    for (const auto& [index, line] : points) {
+        QCOMPARE(lines[index], line);
+        const QStringList xy = line.split(',');
+        const int x = xy[0].toInt(), y = xy[1].toInt();
+        if (x >= 0 && y >= 0)
+            QCOMPARE(f.canvas.Pixel(x, y), clRed);
+    }
 }
 
 void TestTracers::traceCircle_data()
