@@ -2,7 +2,7 @@
 // xdotool, the panels read back through the clipboard, the drawing area through screenshots.
 // The test functions run in order against one window and build on what the earlier ones left.
 
-#include "Helpers.h"
+#include "support/Xdotool.h"
 #include "core/PointLog.h"
 #include "kinematics/Arm.h"
 #include "tracing/Paths.h"
@@ -27,7 +27,7 @@
 #include <xcb/xcb.h>
 
 using namespace twolink;
-using namespace twolink::e2e;
+using namespace twolink::testing;
 
 namespace {
 

@@ -2,7 +2,7 @@
 // window of its own, and the built program the target. The pointer moves through xdotool, so the
 // drag goes through the X server's XDND protocol as one from any other program would.
 
-#include "Helpers.h"
+#include "support/Xdotool.h"
 #include "support/Layout.h"
 
 #include <QClipboard>
@@ -23,7 +23,7 @@
 #include <memory>
 #include <optional>
 
-using namespace twolink::e2e;
+using namespace twolink::testing;
 
 namespace {
 

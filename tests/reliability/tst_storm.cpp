@@ -1,4 +1,6 @@
-#include "Support.h"
+#include "platform/Numbers.h"
+#include "support/Texts.h"
+#include "support/Window.h"
 #include "support/Panel.h"
 
 #include <QRandomGenerator>
@@ -10,7 +12,7 @@
 #include <vector>
 
 using namespace twolink;
-using namespace twolink::reliability;
+using namespace twolink::testing;
 
 namespace {
 
@@ -371,7 +373,7 @@ private:
                 .arg(expectedLines);
         reachable = 0;
         for (int i = 0; i < log.LineCount(); ++i) {
-            const auto p = LogPoint(log.Line(i));
+            const auto p = ModelLogPoint(log.Line(i));
             if (!p)
                 return QStringLiteral("log line %1 \"%2\" is no point").arg(i).arg(log.Line(i));
             reachable += Reachable(*p);
