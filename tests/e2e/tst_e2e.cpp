@@ -2,9 +2,9 @@
 // xdotool, the panels read back through the clipboard, the drawing area through screenshots.
 // The test functions run in order against one window and build on what the earlier ones left.
 
-#include "support/Xdotool.h"
 #include "core/PointLog.h"
 #include "kinematics/Arm.h"
+#include "support/Xdotool.h"
 #include "tracing/Paths.h"
 
 #include "support/Layout.h"

@@ -2,8 +2,8 @@
 // window of its own, and the built program the target. The pointer moves through xdotool, so the
 // drag goes through the X server's XDND protocol as one from any other program would.
 
-#include "support/Xdotool.h"
 #include "support/Layout.h"
+#include "support/Xdotool.h"
 
 #include <QClipboard>
 #include <QDeadlineTimer>

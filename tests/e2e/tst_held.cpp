@@ -4,8 +4,8 @@
 // so that the test can see what is held; a thread of its own plays the user, since a dialog's
 // event loop keeps the test's main thread inside it.
 
-#include "support/Xdotool.h"
 #include "platform/Wait.h"
+#include "support/Xdotool.h"
 #include "ui/FileActions.h"
 #include "ui/Unit1.h"
 

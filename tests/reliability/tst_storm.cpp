@@ -1,7 +1,7 @@
 #include "platform/Numbers.h"
+#include "support/Panel.h"
 #include "support/Texts.h"
 #include "support/Window.h"
-#include "support/Panel.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -1,22 +1,13 @@
 // The arm move: the pose drawn on the canvas and its texts appended to the panels.
 #include "kinematics_view/ArmMove.h"
 #include "support/ArmTable.h"
+#include "support/CanvasPanels.h"
 
 #include <QtTest>
 
 using namespace twolink;
 
-namespace {
-
-struct TArmFixture
-{
-    TCanvas canvas { 417, 393 };
-    TMemo memo1, memo2, memo4;
-    TArmView view { canvas, memo1, memo2, memo4 };
-    TArmFixture() { canvas.Fill(TColor(0xF0F0F0)); }
-};
-
-} // namespace
+using TArmFixture = twolink::testing::TCanvasPanels;
 
 class TestArmMove : public QObject
 {
@@ -42,7 +33,7 @@ void TestArmMove::moveArm()
     QFETCH(QString, memo2);
     QFETCH(QString, memo4);
     TArmFixture f;
-    MoveArmTo(f.view, target.X, target.Y);
+    MoveArmTo(f.arm, target.X, target.Y);
     QCOMPARE(f.memo1.LineCount(), 1);
     QCOMPARE(f.memo2.LineCount(), 1);
     QCOMPARE(f.memo4.LineCount(), 1);
@@ -66,7 +57,7 @@ void TestArmMove::unreachableTargetsAreIgnored()
     TArmFixture f;
     f.canvas.Pen = { clRed, psSolid, pmCopy };
     const QImage before = f.canvas.Image().copy();
-    MoveArmTo(f.view, target.X, target.Y);
+    MoveArmTo(f.arm, target.X, target.Y);
     QCOMPARE(f.memo1.LineCount() + f.memo2.LineCount() + f.memo4.LineCount(), 0);
     QCOMPARE(f.canvas.Image(), before);
     QCOMPARE(f.canvas.Pen.Color, clRed);
@@ -77,13 +68,13 @@ void TestArmMove::moveArmDrawsArmWithPenLeftBlueDotted()
 {
     TArmFixture f;
     f.canvas.Brush.Style = bsClear;
-    MoveArmTo(f.view, 250, 120);
+    MoveArmTo(f.arm, 250, 120);
     // Link 1 starts at the base, drawn in blue over the ray's first pixel.
     QCOMPARE(f.canvas.Pixel(200, 200), clBlue);
     // Link 2 starts at the target, in red.
     QCOMPARE(f.canvas.Pixel(250, 120), clRed);
     // The elbow is the end of both links and so is left out.
-    QCOMPARE(f.canvas.Pixel(182, 102), TColor(0xF0F0F0));
+    QCOMPARE(f.canvas.Pixel(182, 102), testing::kFace);
     QCOMPARE(f.canvas.Pen.Color, clBlue);
     QVERIFY(f.canvas.Pen.Style == psDot);
     QVERIFY(f.canvas.Pen.Mode == pmCopy);
@@ -95,9 +86,9 @@ void TestArmMove::notXorArmDrawnTwiceRestoresPixels()
     f.canvas.Brush.Style = bsClear;
     f.canvas.Pen.Mode = pmNotXor;
     const QImage before = f.canvas.Image().copy();
-    MoveArmTo(f.view, 150, 250);
+    MoveArmTo(f.arm, 150, 250);
     QVERIFY(f.canvas.Image() != before);
-    MoveArmTo(f.view, 150, 250);
+    MoveArmTo(f.arm, 150, 250);
     QCOMPARE(f.canvas.Image(), before);
     QCOMPARE(f.memo1.LineCount(), 2);
 }

@@ -1,3 +1,4 @@
+#include "support/CanvasPanels.h"
 #include "support/CircleTable.h"
 #include "support/MetaTypes.h"
 #include "support/Panel.h"
@@ -12,19 +13,11 @@ using twolink::testing::TRecordingWait;
 
 namespace {
 
-constexpr TColor Face { 0xF0F0F0 };
+using TTraceFixture = testing::TCanvasPanels;
+using testing::kFace;
 
 // Log lines by their index.
 using Points = QList<QPair<int, QString>>;
-
-struct TTraceFixture
-{
-    TCanvas canvas { 417, 393 };
-    TMemo log;
-    TTraceView view { canvas, log };
-    TTraceFixture() { canvas.Fill(Face); }
-    QStringList Lines() const { return testing::PanelLines(log); }
-};
 
 } // namespace
 
@@ -60,8 +53,8 @@ void TestTracers::traceLine()
     QFETCH(TPoint, p1);
     QFETCH(QStringList, log);
     TTraceFixture f;
-    TraceLine(f.view, p0, p1, clLime);
-    QCOMPARE(f.Lines(), log);
+    TraceLine(f.trace, p0, p1, clLime);
+    QCOMPARE(f.LogLines(), log);
     for (const QString& line : log) {
         const QStringList xy = line.split(',');
         const int x = xy[0].toInt(), y = xy[1].toInt();
@@ -75,13 +68,13 @@ void TestTracers::traceLinePlotsDirectlyAndClips()
     TTraceFixture f;
     // The pen plays no part: no inversion, no dots.
     f.canvas.Pen = { clBlue, psDot, pmNotXor };
-    TraceLine(f.view, { 410, 50 }, { 430, 50 }, clRed);
-    TraceLine(f.view, { 410, 50 }, { 430, 50 }, clRed);
+    TraceLine(f.trace, { 410, 50 }, { 430, 50 }, clRed);
+    TraceLine(f.trace, { 410, 50 }, { 430, 50 }, clRed);
     for (int x = 410; x < 417; ++x)
         QCOMPARE(f.canvas.Pixel(x, 50), clRed);
     // Every pixel is logged, off the area too, twice over.
-    QCOMPARE(f.log.LineCount(), 40);
-    QCOMPARE(f.log.Line(19), QStringLiteral("429,50"));
+    QCOMPARE(f.memo3.LineCount(), 40);
+    QCOMPARE(f.memo3.Line(19), QStringLiteral("429,50"));
 }
 
 void TestTracers::traceArc_data()
@@ -133,8 +126,8 @@ void TestTracers::traceArc()
     QFETCH(int, count);
     QFETCH(Points, points);
     TTraceFixture f;
-    TraceArc(f.view, centre, radius, start, end, TDir(dir), clRed);
-    const QStringList lines = f.Lines();
+    TraceArc(f.trace, centre, radius, start, end, TDir(dir), clRed);
+    const QStringList lines = f.LogLines();
     QCOMPARE(lines.size(), count);
     for (const auto& [index, line] : points) {
         QCOMPARE(lines[index], line);
@@ -156,8 +149,8 @@ void TestTracers::traceCircle()
     QFETCH(int, steps);
     QFETCH(QList<QPoint>, firstStep);
     QFETCH(QList<QPoint>, lastStep);
-    TCanvas canvas(417, 393);
-    canvas.Fill(Face);
+    TTraceFixture f;
+    TCanvas& canvas = f.canvas;
     // Each step is drawn after its pause: record how many lime pixels show as each pause begins.
     TRecordingWait wait;
     std::vector<int> limeAtPause;
@@ -176,20 +169,20 @@ void TestTracers::traceCircle()
         QCOMPARE(canvas.Pixel(p.x(), p.y()), clLime);
     // The axis points at distance R are never plotted for R >= 2.
     if (radius >= 2)
-        QCOMPARE(canvas.Pixel(200, 200 - radius), Face);
+        QCOMPARE(canvas.Pixel(200, 200 - radius), kFace);
 }
 
 void TestTracers::traceCircleStopsWhenWaitIsCut()
 {
-    TCanvas canvas(417, 393);
-    canvas.Fill(Face);
+    TTraceFixture f;
+    TCanvas& canvas = f.canvas;
     TRecordingWait wait;
     wait.Allowed = 3;
     QVERIFY(!TraceCircle(canvas, wait, 200, 200, 80));
     QCOMPARE(int(wait.Pauses.size()), 4);
     // Three steps drawn, the fourth not.
     QCOMPARE(canvas.Pixel(201, 120), clLime);
-    QCOMPARE(canvas.Pixel(204, 120), Face);
+    QCOMPARE(canvas.Pixel(204, 120), kFace);
 }
 
 QTEST_MAIN(TestTracers)
