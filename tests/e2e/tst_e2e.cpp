@@ -164,10 +164,7 @@ public:
     std::unique_ptr<QProcess> ClickLater(QRect control) const
     {
         const QPoint p = Screen(control.center());
-        auto xdotool = std::make_unique<QProcess>();
-        xdotool->start(QStringLiteral("xdotool"),
-            { "mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1" });
-        return xdotool;
+        return StartXdotool({ "mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1" });
     }
     // A plain left press and release at a point of the drawing area.
     void Press(TPoint p) const { ClickAt(kDrawingArea + QPoint(p.X, p.Y)); }

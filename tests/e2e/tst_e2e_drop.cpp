@@ -44,14 +44,6 @@ QStringList Args(QPoint p)
     return { QString::number(p.x()), QString::number(p.y()) };
 }
 
-// Starts xdotool and returns at once: the caller runs its event loop while it acts.
-std::unique_ptr<QProcess> StartXdotool(const QStringList& args)
-{
-    auto xdotool = std::make_unique<QProcess>();
-    xdotool->start(QStringLiteral("xdotool"), args);
-    return xdotool;
-}
-
 // The drag's source: a press starts a drag of its text, offered for copying only.
 class TDragSource final : public QWidget
 {

@@ -27,8 +27,8 @@ constexpr int kFullCheckEvery = 500;
 // once the log holds this many, as a user would, to keep a seed's run short.
 constexpr int kLogLimit = 50000;
 
-// Strictly between 30 and 170 from the base.
-bool Reachable(TPoint p)
+// A model of the arm's reach: strictly between 30 and 170 from the base.
+bool ModelReachable(TPoint p)
 {
     const long long dx = p.X - 200LL;
     const long long dy = p.Y - 200LL;
@@ -195,7 +195,7 @@ private:
             expect.bandEnd = p;
         } else if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
             && IsArmButton(button)) {
-            expect.angleGain = Reachable(p) ? 1 : 0;
+            expect.angleGain = ModelReachable(p) ? 1 : 0;
         } else if (type == QEvent::MouseMove && form_.BandActive() == 1 && band) {
             expect.bandEnd = p;
             expect.logGain = Span(anchor, end) + Span(anchor, p);
@@ -376,7 +376,7 @@ private:
             const auto p = ModelLogPoint(log.Line(i));
             if (!p)
                 return QStringLiteral("log line %1 \"%2\" is no point").arg(i).arg(log.Line(i));
-            reachable += Reachable(*p);
+            reachable += ModelReachable(*p);
         }
         return {};
     }
