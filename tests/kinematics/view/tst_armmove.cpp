@@ -19,6 +19,7 @@ private slots:
     void unreachableTargetsAreIgnored();
     void moveArmDrawsArmWithPenLeftBlueDotted();
     void notXorArmDrawnTwiceRestoresPixels();
+    void moveArmOnAnArithmeticHandedIn();
 };
 
 void TestArmMove::moveArm_data()
@@ -91,6 +92,30 @@ void TestArmMove::notXorArmDrawnTwiceRestoresPixels()
     MoveArmTo(f.arm, 150, 250);
     QCOMPARE(f.canvas.Image(), before);
     QCOMPARE(f.memo1.LineCount(), 2);
+}
+
+// The move another arithmetic is handed to (the benchmarks' soft type) takes its reach, elbow and
+// texts from that arithmetic alone: here one that reaches a target the program's cannot.
+void TestArmMove::moveArmOnAnArithmeticHandedIn()
+{
+    const TArmArithmetic madeUp {
+        [](TPoint target) {
+            return target == TPoint { 10, 10 };
+        },
+        [](TPoint, std::string_view separator) {
+            return TArmSolution { { 10, 200 }, "1" + std::string(separator) + "5", "2", "3" };
+        },
+    };
+    TArmFixture f;
+    f.canvas.Brush.Style = bsClear;
+    MoveArmTo(f.arm, 10, 10, madeUp);
+    QCOMPARE(f.canvas.Pixel(10, 50), clRed);
+    QCOMPARE(f.canvas.Pixel(160, 200), clBlue);
+    QCOMPARE(testing::PanelLines(f.memo1), QStringList { "1.5" });
+    QCOMPARE(testing::PanelLines(f.memo2), QStringList { "2" });
+    QCOMPARE(testing::PanelLines(f.memo4), QStringList { "3" });
+    MoveArmTo(f.arm, 250, 120, madeUp);
+    QCOMPARE(f.memo1.LineCount(), 1);
 }
 
 QTEST_MAIN(TestArmMove)
