@@ -1,16 +1,15 @@
 // The software extended type against the native one, side by side in one program: a whole arm
-// move (solve, draw, append), the arithmetic of the move alone, the tracers' arithmetic, and single
-// operations. The soft rows run a copy of core, kinematics and tracing compiled with the soft type
-// (bench/SoftArithmetic.cpp); the native rows run the program's own libraries, whose type is
-// long double on x86 unless the build forces the soft one.
+// move (solve, draw, append: the program's MoveArmTo, handed either arithmetic), the arithmetic of
+// the move alone, the tracers' arithmetic, and single operations. The soft rows run core,
+// kinematics and tracing compiled once more with the soft type (bench/SoftArithmetic.cpp); the
+// native rows run the program's own libraries, whose type is long double on x86 unless the build
+// forces the soft one.
 #include "Operations.h"
 #include "SoftArithmetic.h"
 #include "Support.h"
 #include "core/Extended.h"
 #include "core/NativeExtended.h"
-#include "kinematics/Arm.h"
 #include "kinematics_view/ArmMove.h"
-#include "platform/Numbers.h"
 #include "tracing/Paths.h"
 #include "ui/Unit1.h"
 
@@ -25,17 +24,18 @@ using namespace twolink::bench;
 
 namespace {
 
+TArmResult ResultOf(TArmSolution arm)
+{
+    return { arm.Elbow.X, arm.Elbow.Y, std::move(arm.Link1), std::move(arm.Link2),
+        std::move(arm.Difference) };
+}
+
 struct TNative
 {
-    static bool Reachable(int x, int y) { return twolink::Reachable({ x, y }); }
+    static bool Reachable(int x, int y) { return kArmArithmetic.Reachable({ x, y }); }
     static TArmResult Arm(int x, int y, std::string_view separator)
     {
-        const TPoint target { x, y };
-        SolveElbow(target);
-        const TArmPose pose = ArmPose(target, { Elbow1, Elbow2 });
-        TArmTexts texts = ArmTexts(pose, separator);
-        return { pose.Elbow.X, pose.Elbow.Y, std::move(texts.Link1), std::move(texts.Link2),
-            std::move(texts.Difference) };
+        return ResultOf(kArmArithmetic.Solve({ x, y }, separator));
     }
     static long long LineSum(int x0, int y0, int x1, int y1)
     {
@@ -62,30 +62,19 @@ struct TSoft
     }
 };
 
-// MoveArmTo step for step, over the given arithmetic; the real MoveArmTo runs beside it to show
-// that the copy costs what the original does.
-template <typename TArithmetic> void MoveArm(const TArmView& view, int x, int y)
+// The arm move on the soft type: the program's MoveArmTo, handed the soft arithmetic.
+const TArmArithmetic kSoftArmArithmetic {
+    [](TPoint target) { return soft::Reachable(target.X, target.Y); },
+    [](TPoint target, std::string_view separator) {
+        TArmResult arm = soft::Arm(target.X, target.Y, separator);
+        return TArmSolution { { arm.ElbowX, arm.ElbowY }, std::move(arm.Link1), std::move(arm.Link2),
+            std::move(arm.Difference) };
+    },
+};
+
+template <const TArmArithmetic& Arithmetic> void MoveArm(const TArmView& view, int x, int y)
 {
-    if (!TArithmetic::Reachable(x, y))
-        return;
-    TCanvas& canvas = view.Canvas;
-    canvas.Pen.Color = clGreen;
-    canvas.Pen.Style = psDot;
-    canvas.MoveTo(200, 200);
-    canvas.LineTo(x, y);
-
-    const TArmResult arm = TArithmetic::Arm(x, y, DecimalSeparatorText());
-
-    canvas.Pen.Color = clRed;
-    canvas.MoveTo(x, y);
-    canvas.LineTo(arm.ElbowX, arm.ElbowY);
-    canvas.Pen.Color = clBlue;
-    canvas.MoveTo(200, 200);
-    canvas.LineTo(arm.ElbowX, arm.ElbowY);
-
-    view.Link1.AddLine(QString::fromUtf8(arm.Link1));
-    view.Link2.AddLine(QString::fromUtf8(arm.Link2));
-    view.Difference.AddLine(QString::fromUtf8(arm.Difference));
+    MoveArmTo(view, x, y, Arithmetic);
 }
 
 // Reachable targets all around the ring, on both sides of the base.
@@ -213,12 +202,12 @@ void RegisterLibraryFunctions()
 
 } // namespace
 
-BENCHMARK(ArmMoveBench<MoveArm<TNative>>)
+BENCHMARK(ArmMoveBench<MoveArm<kArmArithmetic>>)
     ->Name("extended/arm_move/native")
     ->Arg(0)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(ArmMoveBench<MoveArm<TSoft>>)
+BENCHMARK(ArmMoveBench<MoveArm<kSoftArmArithmetic>>)
     ->Name("extended/arm_move/soft")
     ->Arg(0)
     ->Arg(1000)

@@ -329,9 +329,10 @@ void Figures()
                 extended(QStringLiteral("arm_move/native/") + size), QStringLiteral("ns"), TGoal::AtMost,
                 1.25 });
     }
-    Emit({ QStringLiteral("arm move as the benchmark copies it, against MoveArmTo, empty panels"),
-        QStringLiteral("copy"), QStringLiteral("MoveArmTo"), extended(QStringLiteral("arm_move/native/0")),
-        extended(QStringLiteral("arm_move/MoveArmTo/0")), QStringLiteral("ns") });
+    Emit({ QStringLiteral("arm move on the native arithmetic handed in, against MoveArmTo, empty panels"),
+        QStringLiteral("handed in"), QStringLiteral("MoveArmTo"),
+        extended(QStringLiteral("arm_move/native/0")), extended(QStringLiteral("arm_move/MoveArmTo/0")),
+        QStringLiteral("ns") });
     for (const auto& [row, label] :
         { std::pair { "solve", "the arm move's arithmetic alone (solve, three texts)" },
             { "line", "a 300-pixel line's arithmetic" },

@@ -6,10 +6,29 @@
 
 namespace twolink {
 
+namespace {
+
+TArmSolution Solve(TPoint target, std::string_view separator)
+{
+    SolveElbow(target);
+    const TArmPose pose = ArmPose(target, { Elbow1, Elbow2 });
+    TArmTexts texts = ArmTexts(pose, separator);
+    return { pose.Elbow, std::move(texts.Link1), std::move(texts.Link2), std::move(texts.Difference) };
+}
+
+} // namespace
+
+const TArmArithmetic kArmArithmetic { Reachable, Solve };
+
 void MoveArmTo(const TArmView& view, int x, int y)
 {
+    MoveArmTo(view, x, y, kArmArithmetic);
+}
+
+void MoveArmTo(const TArmView& view, int x, int y, const TArmArithmetic& arithmetic)
+{
     const TPoint target { x, y };
-    if (!Reachable(target))
+    if (!arithmetic.Reachable(target))
         return;
 
     TCanvas& canvas = view.Canvas;
@@ -18,20 +37,18 @@ void MoveArmTo(const TArmView& view, int x, int y)
     canvas.MoveTo(kBase.X, kBase.Y);
     canvas.LineTo(x, y);
 
-    SolveElbow(target);
-    const TArmPose pose = ArmPose(target, { Elbow1, Elbow2 });
+    const TArmSolution arm = arithmetic.Solve(target, DecimalSeparatorText());
 
     canvas.Pen.Color = clRed;
     canvas.MoveTo(x, y);
-    canvas.LineTo(pose.Elbow.X, pose.Elbow.Y);
+    canvas.LineTo(arm.Elbow.X, arm.Elbow.Y);
     canvas.Pen.Color = clBlue;
     canvas.MoveTo(kBase.X, kBase.Y);
-    canvas.LineTo(pose.Elbow.X, pose.Elbow.Y);
+    canvas.LineTo(arm.Elbow.X, arm.Elbow.Y);
 
-    const TArmTexts texts = ArmTexts(pose, DecimalSeparatorText());
-    view.Link1.AddLine(QString::fromUtf8(texts.Link1));
-    view.Link2.AddLine(QString::fromUtf8(texts.Link2));
-    view.Difference.AddLine(QString::fromUtf8(texts.Difference));
+    view.Link1.AddLine(QString::fromUtf8(arm.Link1));
+    view.Link2.AddLine(QString::fromUtf8(arm.Link2));
+    view.Difference.AddLine(QString::fromUtf8(arm.Difference));
 }
 
 } // namespace twolink

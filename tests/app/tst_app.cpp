@@ -1,8 +1,8 @@
 // The built program started as a user starts it, with its exit status and both output streams read
 // back: from the test, through a shell's pipes, at a terminal, and in the X server the test runs in
 // (xvfb-run) for a file given to the window.
-#include "e2e/Helpers.h"
 #include "support/Layout.h"
+#include "support/Xdotool.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -12,7 +12,7 @@
 #include <pty.h>
 #include <unistd.h>
 
-using namespace twolink::e2e;
+using namespace twolink::testing;
 
 namespace {
 

@@ -2,10 +2,7 @@
 // writes to the panels, and `twolink trace` the lines the tracers log. The tests run in the C
 // locale, where the panels' decimal separator is the point the command line always writes.
 #include "cli/CommandLine.h"
-#include "kinematics_view/ArmMove.h"
-#include "platform/Canvas.h"
-#include "platform/Memo.h"
-#include "tracing_view/Tracers.h"
+#include "support/CanvasPanels.h"
 
 #include <QtTest>
 #include <sstream>
@@ -38,11 +35,10 @@ void TestCliWindow::solveAgreesWithTheArmMove()
     QCOMPARE(err.str(), std::string());
     std::istringstream lines(out.str());
 
-    TCanvas canvas(417, 393);
-    TMemo link1;
-    TMemo link2;
-    TMemo difference;
-    const TArmView view { canvas, link1, link2, difference };
+    testing::TCanvasPanels f;
+    TMemo& link1 = f.memo1;
+    TMemo& link2 = f.memo2;
+    TMemo& difference = f.memo4;
     int reachable = 0;
     int inRing = 0;
     int compared = 0;
@@ -53,7 +49,7 @@ void TestCliWindow::solveAgreesWithTheArmMove()
             link1.ClearLines();
             link2.ClearLines();
             difference.ClearLines();
-            MoveArmTo(view, x, y);
+            MoveArmTo(f.arm, x, y);
             const QString window = link1.LineCount() == 0
                 ? QStringLiteral("unreachable")
                 : link1.Line(0) + u'\t' + link2.Line(0) + u'\t' + difference.Line(0);
@@ -92,18 +88,17 @@ void TestCliWindow::traceAgreesWithTheTracers()
     std::ostringstream err;
     QCOMPARE(RunCommandLine(QStringList { "twolink", "trace" } + arguments, in, out, err).Status, 0);
 
-    TCanvas canvas(417, 393);
-    TMemo log;
-    const TTraceView view { canvas, log };
+    testing::TCanvasPanels f;
     std::vector<int> v;
     for (qsizetype i = 1; i < qMin(arguments.size(), qsizetype(7)); ++i)
         v.push_back(arguments[i].toInt());
     if (arguments[0] == u"line")
-        TraceLine(view, { v[0], v[1] }, { v[2], v[3] }, clRed);
+        TraceLine(f.trace, { v[0], v[1] }, { v[2], v[3] }, clRed);
     else
-        TraceArc(view, { v[0], v[1] }, v[2], v[3], v[4], arguments[6] == u"0" ? TDir::Up : TDir::Down, clRed);
-    QVERIFY(log.LineCount() > 0);
-    QCOMPARE(QString::fromStdString(out.str()), log.Text() + u'\n');
+        TraceArc(
+            f.trace, { v[0], v[1] }, v[2], v[3], v[4], arguments[6] == u"0" ? TDir::Up : TDir::Down, clRed);
+    QVERIFY(f.memo3.LineCount() > 0);
+    QCOMPARE(QString::fromStdString(out.str()), f.memo3.Text() + u'\n');
 }
 
 QTEST_MAIN(TestCliWindow)

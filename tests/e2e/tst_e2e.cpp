@@ -2,9 +2,9 @@
 // xdotool, the panels read back through the clipboard, the drawing area through screenshots.
 // The test functions run in order against one window and build on what the earlier ones left.
 
-#include "Helpers.h"
 #include "core/PointLog.h"
 #include "kinematics/Arm.h"
+#include "support/Xdotool.h"
 #include "tracing/Paths.h"
 
 #include "support/Layout.h"
@@ -27,7 +27,7 @@
 #include <xcb/xcb.h>
 
 using namespace twolink;
-using namespace twolink::e2e;
+using namespace twolink::testing;
 
 namespace {
 
@@ -164,10 +164,7 @@ public:
     std::unique_ptr<QProcess> ClickLater(QRect control) const
     {
         const QPoint p = Screen(control.center());
-        auto xdotool = std::make_unique<QProcess>();
-        xdotool->start(QStringLiteral("xdotool"),
-            { "mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1" });
-        return xdotool;
+        return StartXdotool({ "mousemove", QString::number(p.x()), QString::number(p.y()), "click", "1" });
     }
     // A plain left press and release at a point of the drawing area.
     void Press(TPoint p) const { ClickAt(kDrawingArea + QPoint(p.X, p.Y)); }

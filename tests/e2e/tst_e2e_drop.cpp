@@ -2,8 +2,8 @@
 // window of its own, and the built program the target. The pointer moves through xdotool, so the
 // drag goes through the X server's XDND protocol as one from any other program would.
 
-#include "Helpers.h"
 #include "support/Layout.h"
+#include "support/Xdotool.h"
 
 #include <QClipboard>
 #include <QDeadlineTimer>
@@ -23,7 +23,7 @@
 #include <memory>
 #include <optional>
 
-using namespace twolink::e2e;
+using namespace twolink::testing;
 
 namespace {
 
@@ -42,14 +42,6 @@ const QString kFirstDrop = QStringLiteral("120,80\n");
 QStringList Args(QPoint p)
 {
     return { QString::number(p.x()), QString::number(p.y()) };
-}
-
-// Starts xdotool and returns at once: the caller runs its event loop while it acts.
-std::unique_ptr<QProcess> StartXdotool(const QStringList& args)
-{
-    auto xdotool = std::make_unique<QProcess>();
-    xdotool->start(QStringLiteral("xdotool"), args);
-    return xdotool;
 }
 
 // The drag's source: a press starts a drag of its text, offered for copying only.

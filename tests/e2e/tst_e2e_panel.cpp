@@ -2,9 +2,9 @@
 // client reads it (this test run again as a second program) and as a middle-click pastes it after
 // the selected text has changed; and a drag of the selection, made with the X pointer (xdotool).
 
-#include "Helpers.h"
 #include "platform/Memo.h"
 #include "support/Panel.h"
+#include "support/Polling.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -13,7 +13,7 @@
 #include <QtTest>
 
 using namespace twolink;
-using twolink::e2e::PollFor;
+using twolink::testing::PollFor;
 
 namespace {
 

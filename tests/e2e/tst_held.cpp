@@ -4,8 +4,8 @@
 // so that the test can see what is held; a thread of its own plays the user, since a dialog's
 // event loop keeps the test's main thread inside it.
 
-#include "Helpers.h"
 #include "platform/Wait.h"
+#include "support/Xdotool.h"
 #include "ui/FileActions.h"
 #include "ui/Unit1.h"
 
@@ -26,7 +26,7 @@ using namespace twolink;
 
 namespace {
 
-constexpr int kPatience = e2e::kPatience;
+using testing::kPatience;
 
 // The user: runs in its own thread, reaches the window through the X server only, and asks the
 // window's thread what it shows.

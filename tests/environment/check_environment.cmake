@@ -1,11 +1,8 @@
 # Reads every test of BUILD_DIR from ctest and fails for one whose environment leaves any of the
 # places a program keeps its files pointing elsewhere than HOME_DIR, or lets Python write bytecode
 # beside the sources; and when the runtime directory is not private.
-execute_process(COMMAND ${CTEST} --test-dir ${BUILD_DIR} --show-only=json-v1
-  OUTPUT_VARIABLE json RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "ctest --show-only failed: ${status}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/TestList.cmake)
+twolink_read_tests(json ${CTEST} ${BUILD_DIR})
 
 set(expected
   "HOME=${HOME_DIR}"
@@ -22,24 +19,7 @@ math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
   string(JSON name GET "${json}" tests ${i} name)
   # A test's environment is the last ENVIRONMENT it was given: a later one replaces the earlier.
-  set(environment "")
-  string(JSON properties ERROR_VARIABLE none GET "${json}" tests ${i} properties)
-  if(NOT none)
-    string(JSON property_count LENGTH "${properties}")
-    math(EXPR last_property "${property_count} - 1")
-    foreach(j RANGE ${last_property})
-      string(JSON property_name GET "${properties}" ${j} name)
-      if(property_name STREQUAL "ENVIRONMENT")
-        string(JSON values GET "${properties}" ${j} value)
-        string(JSON value_count LENGTH "${values}")
-        math(EXPR last_value "${value_count} - 1")
-        foreach(k RANGE ${last_value})
-          string(JSON value GET "${values}" ${k})
-          list(APPEND environment "${value}")
-        endforeach()
-      endif()
-    endforeach()
-  endif()
+  twolink_test_property(environment "${json}" ${i} ENVIRONMENT)
   foreach(setting IN LISTS expected)
     string(REGEX REPLACE "=.*" "" variable "${setting}")
     string(LENGTH "${variable}=" prefix)

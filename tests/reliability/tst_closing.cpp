@@ -1,4 +1,5 @@
-#include "Support.h"
+#include "support/Panel.h"
+#include "support/Window.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -6,7 +7,7 @@
 #include <memory>
 
 using namespace twolink;
-using namespace twolink::reliability;
+using namespace twolink::testing;
 
 namespace {
 
@@ -165,7 +166,8 @@ void TestClosing::endAtAnyMoment()
         break;
     case TMoment::Drag:
         // The queued move retraced the band and moved it 400 pixels on; the release ended it.
-        QCOMPARE(Lines(*f.Memo3).mid(0, 4), (QStringList { "100,100", "101,100", "102,101", "103,102" }));
+        QCOMPARE(
+            PanelLines(*f.Memo3).mid(0, 4), (QStringList { "100,100", "101,100", "102,101", "103,102" }));
         QCOMPARE(f.Memo3->LineCount(), 4 + 4 + 400 + 400);
         QCOMPARE(f.BandActive(), 0);
         break;

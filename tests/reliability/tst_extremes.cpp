@@ -1,16 +1,16 @@
-#include "Support.h"
-
+#include "support/MetaTypes.h"
+#include "support/Panel.h"
+#include "support/Texts.h"
+#include "support/Window.h"
 #include "tracing_view/Tracers.h"
 
-#include "support/MetaTypes.h"
 #include <QSet>
-
 #include <QtTest>
 #include <climits>
 #include <cmath>
 
 using namespace twolink;
-using namespace twolink::reliability;
+using namespace twolink::testing;
 
 namespace {
 
@@ -25,7 +25,7 @@ struct TTraceFixture
 
 // The points the arc tracer plots for a turn of `travel` degrees in its own direction: the gap
 // itself when positive, a full turn when none, and the rest of a turn when the end lies behind.
-long long ArcPoints(int radius, long long travel)
+long long ModelArcPointCount(int radius, long long travel)
 {
     if (radius <= 0)
         return 0;
@@ -81,9 +81,9 @@ void TestExtremes::traceLineFarOff()
 
     QSet<QPoint> inside;
     TPoint previous;
-    const QStringList lines = Lines(f.log);
+    const QStringList lines = PanelLines(f.log);
     for (int i = 0; i < lines.size(); ++i) {
-        const auto p = LogPoint(lines[i]);
+        const auto p = ModelLogPoint(lines[i]);
         QVERIFY2(p, qPrintable(lines[i]));
         if (i == 0)
             QCOMPARE(*p, p0);
@@ -131,7 +131,7 @@ void TestExtremes::traceArcEveryGap()
         const int end = start + gap;
         f.log.ClearLines();
         TraceArc(f.view, centre, radius, start, end, TDir(dir), clRed);
-        const long long expected = ArcPoints(radius, dir == 0 ? gap : -gap);
+        const long long expected = ModelArcPointCount(radius, dir == 0 ? gap : -gap);
         // Points far out take more than the panel's width and wrap, so they are counted as the
         // log's lines, not its rows.
         const QString text = f.log.Text();
@@ -148,7 +148,7 @@ void TestExtremes::traceArcEveryGap()
             if (n == 0)
                 break;
             const QString line = points[i];
-            const auto p = LogPoint(line);
+            const auto p = ModelLogPoint(line);
             QVERIFY2(p, qPrintable(line));
             // Truncation moves a point by less than a pixel on each axis.
             const long double off = std::hypot(static_cast<long double>(p->X) - centre.X,

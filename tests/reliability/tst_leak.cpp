@@ -1,11 +1,12 @@
-#include "Support.h"
+#include "support/Waits.h"
+#include "ui/Unit1.h"
 
 #include <QFile>
 #include <QtTest>
 #include <unistd.h>
 
 using namespace twolink;
-using namespace twolink::reliability;
+using namespace twolink::testing;
 
 namespace {
 

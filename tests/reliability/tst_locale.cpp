@@ -1,11 +1,14 @@
-#include "Support.h"
+#include "platform/Numbers.h"
+#include "support/Panel.h"
+#include "support/Texts.h"
+#include "support/Window.h"
 
 #include <QtTest>
 #include <clocale>
 #include <string>
 
 using namespace twolink;
-using namespace twolink::reliability;
+using namespace twolink::testing;
 
 namespace {
 
@@ -38,11 +41,11 @@ struct TRun
     QString Fault(QChar separator) const
     {
         for (const TMemo* memo : { form.Memo1, form.Memo2, form.Memo4 })
-            for (const QString& line : Lines(*memo))
+            for (const QString& line : PanelLines(*memo))
                 if (const QString fault = AngleTextFault(line, separator); !fault.isEmpty())
                     return line + QStringLiteral(": ") + fault;
-        for (const QString& line : Lines(*form.Memo3))
-            if (!LogPoint(line))
+        for (const QString& line : PanelLines(*form.Memo3))
+            if (!ModelLogPoint(line))
                 return line + QStringLiteral(": no point");
         return {};
     }

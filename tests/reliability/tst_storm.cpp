@@ -1,5 +1,7 @@
-#include "Support.h"
+#include "platform/Numbers.h"
 #include "support/Panel.h"
+#include "support/Texts.h"
+#include "support/Window.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -10,7 +12,7 @@
 #include <vector>
 
 using namespace twolink;
-using namespace twolink::reliability;
+using namespace twolink::testing;
 
 namespace {
 
@@ -25,8 +27,8 @@ constexpr int kFullCheckEvery = 500;
 // once the log holds this many, as a user would, to keep a seed's run short.
 constexpr int kLogLimit = 50000;
 
-// Strictly between 30 and 170 from the base.
-bool Reachable(TPoint p)
+// A model of the arm's reach: strictly between 30 and 170 from the base.
+bool ModelReachable(TPoint p)
 {
     const long long dx = p.X - 200LL;
     const long long dy = p.Y - 200LL;
@@ -193,7 +195,7 @@ private:
             expect.bandEnd = p;
         } else if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
             && IsArmButton(button)) {
-            expect.angleGain = Reachable(p) ? 1 : 0;
+            expect.angleGain = ModelReachable(p) ? 1 : 0;
         } else if (type == QEvent::MouseMove && form_.BandActive() == 1 && band) {
             expect.bandEnd = p;
             expect.logGain = Span(anchor, end) + Span(anchor, p);
@@ -371,10 +373,10 @@ private:
                 .arg(expectedLines);
         reachable = 0;
         for (int i = 0; i < log.LineCount(); ++i) {
-            const auto p = LogPoint(log.Line(i));
+            const auto p = ModelLogPoint(log.Line(i));
             if (!p)
                 return QStringLiteral("log line %1 \"%2\" is no point").arg(i).arg(log.Line(i));
-            reachable += Reachable(*p);
+            reachable += ModelReachable(*p);
         }
         return {};
     }

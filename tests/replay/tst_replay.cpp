@@ -1,4 +1,5 @@
 #include "replay/Replay.h"
+#include "support/CanvasPanels.h"
 #include "support/Panel.h"
 #include "support/Waits.h"
 #include "tracing_view/Tracers.h"
@@ -11,11 +12,8 @@ using twolink::testing::TRecordingWait;
 
 namespace {
 
-struct TReplayFixture
+struct TReplayFixture : testing::TCanvasPanels
 {
-    TCanvas canvas { 417, 393 };
-    TMemo memo1, memo2, memo3, memo4;
-    TArmView arm { canvas, memo1, memo2, memo4 };
     TRecordingWait wait;
     // How many link-1 lines there were as each pause began.
     std::vector<int> linesAtPause;
@@ -24,7 +22,6 @@ struct TReplayFixture
         wait.OnPause = [this] { linesAtPause.push_back(memo1.LineCount()); };
     }
     bool Replay() { return ReplayPath(memo3, arm, wait); }
-    QStringList LogLines() const { return testing::PanelLines(memo3); }
 };
 
 } // namespace
@@ -85,7 +82,7 @@ void TestReplay::replay()
 void TestReplay::replayOfTheArcLog()
 {
     TReplayFixture f;
-    TraceArc({ f.canvas, f.memo3 }, { 300, 180 }, 60, 30, 135, TDir::Up, clRed);
+    TraceArc(f.trace, { 300, 180 }, 60, 30, 135, TDir::Up, clRed);
     QVERIFY(f.Replay());
     QCOMPARE(f.wait.Pauses.size(), std::size_t(105));
     QCOMPARE(f.memo1.LineCount(), 105);

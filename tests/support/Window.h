@@ -28,6 +28,16 @@ inline QWidget* Control(TForm1& form, const QString& name)
     return nullptr;
 }
 
+// One pointer event on the drawing area with its buttons and modifiers set explicitly, as the
+// window system delivers it (a held left button sends them wherever the pointer is).
+inline void SendPointer(TForm1& form, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
+    Qt::KeyboardModifiers keys, int x, int y)
+{
+    const QPointF local(x, y);
+    QMouseEvent event(type, local, form.PaintBox1->mapToGlobal(local), button, held, keys);
+    QCoreApplication::sendEvent(form.PaintBox1, &event);
+}
+
 struct TWindow
 {
     TForm1 form;
@@ -54,9 +64,7 @@ struct TWindow
     void Send(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers keys,
         int x, int y)
     {
-        QMouseEvent event(
-            type, QPointF(x, y), form.PaintBox1->mapToGlobal(QPointF(x, y)), button, held, keys);
-        QCoreApplication::sendEvent(form.PaintBox1, &event);
+        SendPointer(form, type, button, held, keys, x, y);
     }
     void Press(Qt::MouseButton button, Qt::KeyboardModifiers keys, int x, int y)
     {

@@ -1,23 +1,18 @@
 // The built program on a real X server whose screen is 1366 x 768 (see CMakeLists.txt), as a new
 // user with a small laptop screen would start it. xdotool finds the window and reads its place.
+#include "support/Xdotool.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+using twolink::testing::kPatience;
+using twolink::testing::Xdotool;
+
 namespace {
 
-constexpr int kPatience = 15000;
 constexpr QRect kScreen { 0, 0, 1366, 768 };
-
-QString Xdotool(const QStringList& args)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), args);
-    if (!xdotool.waitForFinished(kPatience))
-        xdotool.kill();
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
 
 } // namespace
 

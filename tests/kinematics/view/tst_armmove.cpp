@@ -1,22 +1,13 @@
 // The arm move: the pose drawn on the canvas and its texts appended to the panels.
 #include "kinematics_view/ArmMove.h"
 #include "support/ArmTable.h"
+#include "support/CanvasPanels.h"
 
 #include <QtTest>
 
 using namespace twolink;
 
-namespace {
-
-struct TArmFixture
-{
-    TCanvas canvas { 417, 393 };
-    TMemo memo1, memo2, memo4;
-    TArmView view { canvas, memo1, memo2, memo4 };
-    TArmFixture() { canvas.Fill(TColor(0xF0F0F0)); }
-};
-
-} // namespace
+using TArmFixture = twolink::testing::TCanvasPanels;
 
 class TestArmMove : public QObject
 {
@@ -28,6 +19,7 @@ private slots:
     void unreachableTargetsAreIgnored();
     void moveArmDrawsArmWithPenLeftBlueDotted();
     void notXorArmDrawnTwiceRestoresPixels();
+    void moveArmOnAnArithmeticHandedIn();
 };
 
 void TestArmMove::moveArm_data()
@@ -42,7 +34,7 @@ void TestArmMove::moveArm()
     QFETCH(QString, memo2);
     QFETCH(QString, memo4);
     TArmFixture f;
-    MoveArmTo(f.view, target.X, target.Y);
+    MoveArmTo(f.arm, target.X, target.Y);
     QCOMPARE(f.memo1.LineCount(), 1);
     QCOMPARE(f.memo2.LineCount(), 1);
     QCOMPARE(f.memo4.LineCount(), 1);
@@ -66,7 +58,7 @@ void TestArmMove::unreachableTargetsAreIgnored()
     TArmFixture f;
     f.canvas.Pen = { clRed, psSolid, pmCopy };
     const QImage before = f.canvas.Image().copy();
-    MoveArmTo(f.view, target.X, target.Y);
+    MoveArmTo(f.arm, target.X, target.Y);
     QCOMPARE(f.memo1.LineCount() + f.memo2.LineCount() + f.memo4.LineCount(), 0);
     QCOMPARE(f.canvas.Image(), before);
     QCOMPARE(f.canvas.Pen.Color, clRed);
@@ -77,13 +69,13 @@ void TestArmMove::moveArmDrawsArmWithPenLeftBlueDotted()
 {
     TArmFixture f;
     f.canvas.Brush.Style = bsClear;
-    MoveArmTo(f.view, 250, 120);
+    MoveArmTo(f.arm, 250, 120);
     // Link 1 starts at the base, drawn in blue over the ray's first pixel.
     QCOMPARE(f.canvas.Pixel(200, 200), clBlue);
     // Link 2 starts at the target, in red.
     QCOMPARE(f.canvas.Pixel(250, 120), clRed);
     // The elbow is the end of both links and so is left out.
-    QCOMPARE(f.canvas.Pixel(182, 102), TColor(0xF0F0F0));
+    QCOMPARE(f.canvas.Pixel(182, 102), testing::kFace);
     QCOMPARE(f.canvas.Pen.Color, clBlue);
     QVERIFY(f.canvas.Pen.Style == psDot);
     QVERIFY(f.canvas.Pen.Mode == pmCopy);
@@ -95,11 +87,35 @@ void TestArmMove::notXorArmDrawnTwiceRestoresPixels()
     f.canvas.Brush.Style = bsClear;
     f.canvas.Pen.Mode = pmNotXor;
     const QImage before = f.canvas.Image().copy();
-    MoveArmTo(f.view, 150, 250);
+    MoveArmTo(f.arm, 150, 250);
     QVERIFY(f.canvas.Image() != before);
-    MoveArmTo(f.view, 150, 250);
+    MoveArmTo(f.arm, 150, 250);
     QCOMPARE(f.canvas.Image(), before);
     QCOMPARE(f.memo1.LineCount(), 2);
+}
+
+// The move another arithmetic is handed to (the benchmarks' soft type) takes its reach, elbow and
+// texts from that arithmetic alone: here one that reaches a target the program's cannot.
+void TestArmMove::moveArmOnAnArithmeticHandedIn()
+{
+    const TArmArithmetic madeUp {
+        [](TPoint target) {
+            return target == TPoint { 10, 10 };
+        },
+        [](TPoint, std::string_view separator) {
+            return TArmSolution { { 10, 200 }, "1" + std::string(separator) + "5", "2", "3" };
+        },
+    };
+    TArmFixture f;
+    f.canvas.Brush.Style = bsClear;
+    MoveArmTo(f.arm, 10, 10, madeUp);
+    QCOMPARE(f.canvas.Pixel(10, 50), clRed);
+    QCOMPARE(f.canvas.Pixel(160, 200), clBlue);
+    QCOMPARE(testing::PanelLines(f.memo1), QStringList { "1.5" });
+    QCOMPARE(testing::PanelLines(f.memo2), QStringList { "2" });
+    QCOMPARE(testing::PanelLines(f.memo4), QStringList { "3" });
+    MoveArmTo(f.arm, 250, 120, madeUp);
+    QCOMPARE(f.memo1.LineCount(), 1);
 }
 
 QTEST_MAIN(TestArmMove)

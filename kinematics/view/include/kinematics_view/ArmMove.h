@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/Types.h"
 #include "platform/Canvas.h"
 #include "platform/Memo.h"
+
+#include <string>
+#include <string_view>
 
 namespace twolink {
 
@@ -19,5 +23,26 @@ struct TArmView
 // otherwise the pen is left blue and dotted, in the mode it had, and Elbow1 and Elbow2 hold the
 // target's candidates.
 void MoveArmTo(const TArmView& view, int x, int y);
+
+// The arithmetic an arm move stands on, in plain values, so that the move can also run on an
+// extended type built beside the program's own (the benchmarks set the software type beside the
+// native one): whether a target is in reach and, for one that is, the rounded elbow the arm is
+// drawn through and the three angle texts.
+struct TArmSolution
+{
+    TPoint Elbow;
+    std::string Link1;
+    std::string Link2;
+    std::string Difference;
+};
+struct TArmArithmetic
+{
+    bool (*Reachable)(TPoint target);
+    TArmSolution (*Solve)(TPoint target, std::string_view separator);
+};
+// The program's: Reachable, then SolveElbow and the pose through Elbow1 and Elbow2 with its texts.
+extern const TArmArithmetic kArmArithmetic;
+// MoveArmTo on the given arithmetic.
+void MoveArmTo(const TArmView& view, int x, int y, const TArmArithmetic& arithmetic);
 
 } // namespace twolink

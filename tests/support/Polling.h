@@ -1,27 +1,16 @@
 #pragma once
 
-// What the end-to-end tests share: xdotool, and waiting for a process or a condition.
+// Waiting for another process or a condition, as the tests that start the program or a display
+// server do.
 
 #include <QDeadlineTimer>
-#include <QDebug>
 #include <QProcess>
-#include <QString>
-#include <QStringList>
 #include <QTest>
 
-namespace twolink::e2e {
+namespace twolink::testing {
 
 // Only a fault makes a step wait this long; a sanitizer build is slow to start.
 constexpr int kPatience = 15000;
-
-inline QString Xdotool(const QStringList& args)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), args);
-    if (!xdotool.waitForFinished(kPatience))
-        qWarning() << "xdotool" << args << "did not finish";
-    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
-}
 
 // True once the process has ended of itself with status 0.
 inline bool Finished(QProcess& process)
@@ -44,4 +33,4 @@ template <typename Done> bool PollFor(Done done, int timeoutMs = kPatience, int 
     return true;
 }
 
-} // namespace twolink::e2e
+} // namespace twolink::testing
