@@ -7,9 +7,9 @@
 //
 // A plain program rather than a Qt Test, so that it also runs where Qt is not built (a cross build
 // run under emulation). Usage: tst_extended [--print-digests]
-#include "core/DoubleWord.h"
-#include "core/NativeExtended.h"
-#include "core/SoftExtended.h"
+#include "extended/DoubleWord.h"
+#include "extended/NativeExtended.h"
+#include "extended/SoftExtended.h"
 #include "support/MpfrValue.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Decimal.h"
+#include "extended/Decimal.h"
 
 #include <cfloat>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <optional>
 
 // The extended-precision routines on the compiler's long double. They give the x87 results only
-// where long double is the x87 format (LDBL_MANT_DIG == 64); core/Extended.h decides.
+// where long double is the x87 format (LDBL_MANT_DIG == 64); extended/Extended.h decides.
 namespace twolink::native {
 
 inline long double Sqrt(long double x)
@@ -19,7 +19,7 @@ inline long double Sqrt(long double x)
 #if LDBL_MANT_DIG == 64
 // Correctly rounded for every argument the program forms (and all but a few in 2^47 of the others,
 // which are within 2^-48 units of the correct rounding): computed in double words, then where
-// their rounding is in doubt in x87 words (core/DoubleWord.h), with no C library function at all,
+// their rounding is in doubt in x87 words (extended/DoubleWord.h), with no C library function at all,
 // since their results differ between libraries (MinGW's sinl near multiples of pi is a unit or
 // more from glibc's, its fma not correctly rounded). Only where long double is the x87 format.
 // The quick phase rounds the double word from its bits where it lies more than 2^-9 units of the

@@ -8,20 +8,20 @@
 // long double, at no cost. Elsewhere (MSVC, AArch64, 32-bit ARM), or when TWOLINK_SOFT_EXTENDED is
 // defined, it is SoftExtended, which gives the same values bit for bit in software.
 
-#include "core/Decimal.h"
+#include "extended/Decimal.h"
 
 #include <cfloat>
 #include <cstdint>
 
 #if LDBL_MANT_DIG == 64 && !defined(TWOLINK_SOFT_EXTENDED)
 #define TWOLINK_EXTENDED_IS_NATIVE 1
-#include "core/NativeExtended.h"
+#include "extended/NativeExtended.h"
 #else
 #define TWOLINK_EXTENDED_IS_NATIVE 0
-#include "core/SoftExtended.h"
+#include "extended/SoftExtended.h"
 #endif
 
-// Doubles (the line tracer's slope, the words of core/DoubleWord.h) are rounded to 64 bits at
+// Doubles (the line tracer's slope, the words of extended/DoubleWord.h) are rounded to 64 bits at
 // every operation, and nothing is kept wider than its type: on 32-bit x86 that takes SSE2.
 static_assert(FLT_EVAL_METHOD == 0, "doubles must be evaluated as doubles (-msse2 -mfpmath=sse on x86)");
 

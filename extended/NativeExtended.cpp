@@ -1,4 +1,4 @@
-#include "core/NativeExtended.h"
+#include "extended/NativeExtended.h"
 
 #include <cassert>
 #include <cfloat>

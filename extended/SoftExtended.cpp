@@ -1,6 +1,6 @@
-#include "core/SoftExtended.h"
+#include "extended/SoftExtended.h"
 
-#include "core/DoubleWord.h"
+#include "extended/DoubleWord.h"
 
 #include <cassert>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The word arithmetic in the x87 format, for the native extended type's atan2, sin and cos: the
 // same algorithms as in double words (WordArithmetic.h), with about 128 bits.
-#include "core/DoubleWord.h"
+#include "extended/DoubleWord.h"
 
 #if LDBL_MANT_DIG == 64
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Decimal.h"
+#include "extended/Decimal.h"
 
 #include <array>
 #include <bit>
@@ -196,7 +196,7 @@ public:
 
     friend SoftExtended Sqrt(const SoftExtended& x) noexcept { return Compute<mpfr_sqrt>(x); }
     // The functions below are correctly rounded: within half a unit of the 64-bit significand.
-    // They are first computed in double words (core/DoubleWord.h), the same algorithms the native
+    // They are first computed in double words (extended/DoubleWord.h), the same algorithms the native
     // type computes in x87 words, and MPFR decides only the rare results too close to call: so no
     // C library's functions are in them.
     friend SoftExtended Atan2(const SoftExtended& y, const SoftExtended& x) noexcept;
@@ -311,7 +311,7 @@ namespace detail {
 // The double word hi + lo rounded to nearest even at 64 bits, when an error of up to `doubt` units
 // in that last place could not change the rounding; nothing otherwise, and nothing unless hi is
 // from 2^-960 to 2^64 in size and lo within half a unit of hi's last place. Atan2 (2^-9), Sin and
-// Cos take their double-word results this way (core/DoubleWord.h).
+// Cos take their double-word results this way (extended/DoubleWord.h).
 std::optional<SoftExtended> RoundedDoubleWord(double hi, double lo, double doubt = 0x1p-12) noexcept;
 
 // Decimal18 for values from about 0.01 to 10^18 (angles, coordinates), computed exactly in 128-bit integers:

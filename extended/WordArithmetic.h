@@ -1,6 +1,6 @@
 #pragma once
 
-// The word arithmetic behind core/DoubleWord.h, generic over the floating-point type: double
+// The word arithmetic behind extended/DoubleWord.h, generic over the floating-point type: double
 // (DoubleWord.cpp) and the x87 format (ExtendedWord.cpp). Built with floating-point contraction
 // off: the error-free sums below rely on every operation being rounded on its own.
 //
@@ -17,7 +17,7 @@
 // with one number), a product 5u^2 (2u^2 with one number), a quotient 16u^2; with the cross terms
 // rounded rather than fused, at most 3u^2 more, which the reckonings below include.
 
-#include "core/DoubleWord.h"
+#include "extended/DoubleWord.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "core/DoubleWord.h"
+#include "extended/DoubleWord.h"
 
 #include "FloatBits.h"
 #include "WordArithmetic.h"
