@@ -1,6 +1,6 @@
 #include "Support.h"
 
-#include "platform/Canvas.h"
+#include "surface/Canvas.h"
 #include "tracing_view/Tracers.h"
 #include "support/Panel.h"
 #include "ui/Unit1.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Memo.h"
-#include "platform/Types.h"
-#include "platform/Wait.h"
+#include "panel/Memo.h"
+#include "surface/Types.h"
+#include "pause/Wait.h"
 #include "support/Waits.h"
 
 #include <QString>

@@ -5,7 +5,7 @@
 #include "core/PointLog.h"
 #include "kinematics/Arm.h"
 #include "kinematics_view/ArmMove.h"
-#include "platform/Numbers.h"
+#include "i18n/DecimalSeparator.h"
 #include "replay/Replay.h"
 #include "tracing/Paths.h"
 #include "ui/Unit1.h"

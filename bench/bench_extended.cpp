@@ -10,7 +10,7 @@
 #include "extended/NativeExtended.h"
 #include "kinematics/Arm.h"
 #include "kinematics_view/ArmMove.h"
-#include "platform/Numbers.h"
+#include "i18n/DecimalSeparator.h"
 #include "tracing/Paths.h"
 #include "ui/Unit1.h"
 

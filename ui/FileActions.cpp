@@ -1,6 +1,6 @@
 #include "ui/FileActions.h"
 
-#include "platform/Wait.h"
+#include "pause/Wait.h"
 #include "ui/PointLogFile.h"
 #include "ui/Unit1.h"
 

@@ -1,6 +1,6 @@
 #include "ui/Help.h"
 
-#include "platform/Wait.h"
+#include "pause/Wait.h"
 #include "ui/Unit1.h"
 
 #include <QAction>

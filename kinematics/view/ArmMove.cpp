@@ -1,7 +1,7 @@
 #include "kinematics_view/ArmMove.h"
 
 #include "kinematics/Arm.h"
-#include "platform/Numbers.h"
+#include "i18n/DecimalSeparator.h"
 
 namespace twolink {
 

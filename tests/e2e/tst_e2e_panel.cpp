@@ -3,7 +3,7 @@
 // the selected text has changed; and a drag of the selection, made with the X pointer (xdotool).
 
 #include "Helpers.h"
-#include "platform/Memo.h"
+#include "panel/Memo.h"
 #include "support/Panel.h"
 
 #include <QClipboard>

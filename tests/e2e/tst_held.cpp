@@ -5,7 +5,7 @@
 // event loop keeps the test's main thread inside it.
 
 #include "Helpers.h"
-#include "platform/Wait.h"
+#include "pause/Wait.h"
 #include "ui/FileActions.h"
 #include "ui/Unit1.h"
 

@@ -3,7 +3,7 @@
 // Helpers shared by the reliability tests: pointer events delivered to the real drawing area,
 // and the shape of the texts the program writes.
 
-#include "platform/Numbers.h"
+#include "i18n/DecimalSeparator.h"
 #include "support/Waits.h"
 #include "ui/Unit1.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "kinematics_view/ArmMove.h"
-#include "platform/Memo.h"
-#include "platform/PaintBox.h"
-#include "platform/Types.h"
-#include "platform/Wait.h"
+#include "panel/Memo.h"
+#include "surface/PaintBox.h"
+#include "surface/Types.h"
+#include "pause/Wait.h"
 #include "tracing_view/Tracers.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Canvas.h"
-#include "platform/Memo.h"
+#include "surface/Canvas.h"
+#include "panel/Memo.h"
 
 namespace twolink {
 

@@ -1,6 +1,6 @@
-#include "platform/RowPainter.h"
+#include "panel/RowPainter.h"
 
-#include "platform/RowText.h"
+#include "panel/RowText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

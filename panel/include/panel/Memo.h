@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Clipboard.h"
-#include "platform/RowPainter.h"
-#include "platform/TextEditor.h"
+#include "panel/Clipboard.h"
+#include "panel/RowPainter.h"
+#include "panel/TextEditor.h"
 #include "textstore/RowModel.h"
 
 #include <QBasicTimer>

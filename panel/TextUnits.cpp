@@ -1,8 +1,8 @@
 // The editor's letters and words: where a caret may stand, and where word moves and double-clicks
 // go, as Qt's text layout and QTextCursor find them.
-#include "platform/TextEditor.h"
+#include "panel/TextEditor.h"
 
-#include "platform/RowText.h"
+#include "panel/RowText.h"
 
 #include <QTextBoundaryFinder>
 #include <QTextLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Canvas.h"
-#include "platform/Types.h"
+#include "surface/Canvas.h"
+#include "surface/Types.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "platform/Canvas.h"
-#include "platform/Memo.h"
-#include "platform/PaintBox.h"
-#include "platform/Wait.h"
+#include "surface/Canvas.h"
+#include "panel/Memo.h"
+#include "surface/PaintBox.h"
+#include "pause/Wait.h"
 #include "support/MetaTypes.h"
 
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
-#include "platform/TextEditor.h"
+#include "panel/TextEditor.h"
 
-#include "platform/Clipboard.h"
-#include "platform/RowText.h"
+#include "panel/Clipboard.h"
+#include "panel/RowText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

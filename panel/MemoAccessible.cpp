@@ -1,8 +1,8 @@
-#include "platform/MemoAccessible.h"
+#include "panel/MemoAccessible.h"
 
-#include "platform/Memo.h"
-#include "platform/TextEditor.h"
-#include "platform/Wait.h"
+#include "panel/Memo.h"
+#include "panel/TextEditor.h"
+#include "pause/Wait.h"
 
 #include <QAccessibleWidget>
 #include <QTextBoundaryFinder>

@@ -1,4 +1,4 @@
-#include "platform/PaintBox.h"
+#include "surface/PaintBox.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

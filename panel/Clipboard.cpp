@@ -1,6 +1,6 @@
-#include "platform/Clipboard.h"
+#include "panel/Clipboard.h"
 
-#include "platform/RowText.h"
+#include "panel/RowText.h"
 
 #include <QGuiApplication>
 #include <QMimeData>

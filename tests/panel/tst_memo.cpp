@@ -1,7 +1,7 @@
 // The text panel as a widget: rows, editing, the clipboard, bad input, painting and the
 // accessible text it offers, offscreen.
-#include "platform/Memo.h"
-#include "platform/Wait.h"
+#include "panel/Memo.h"
+#include "pause/Wait.h"
 #include "support/Panel.h"
 #include "support/Window.h"
 #include "ui/Unit1.h"

@@ -1,5 +1,5 @@
 // The panel's context menu, and dragging and dropping text.
-#include "platform/Memo.h"
+#include "panel/Memo.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "platform/Wait.h"
+#include "pause/Wait.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>

@@ -1,7 +1,7 @@
 // The panel's editor without a widget: rows from a table font, a caret geometry that knows
 // nothing of letters (ten pixels a unit), edits and moves driven straight through the editor.
-#include "platform/Clipboard.h"
-#include "platform/TextEditor.h"
+#include "panel/Clipboard.h"
+#include "panel/TextEditor.h"
 #include "support/TableMetrics.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
-#include "platform/Memo.h"
+#include "panel/Memo.h"
 
-#include "platform/MemoAccessible.h"
-#include "platform/RowText.h"
-#include "platform/Wait.h"
+#include "panel/MemoAccessible.h"
+#include "panel/RowText.h"
+#include "pause/Wait.h"
 
 #include <QAction>
 #include <QApplication>

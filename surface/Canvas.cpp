@@ -1,4 +1,4 @@
-#include "platform/Canvas.h"
+#include "surface/Canvas.h"
 
 #include <algorithm>
 #include <cmath>

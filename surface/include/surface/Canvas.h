@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Types.h"
+#include "surface/Types.h"
 
 #include <QImage>
 #include <QRect>
