@@ -6,7 +6,7 @@
 // the resting size before.
 #include "Support.h"
 #include "ui/FileActions.h"
-#include "ui/PointLogFile.h"
+#include "files/PointLogFile.h"
 #include "ui/Unit1.h"
 
 #include <QClipboard>

@@ -3,7 +3,7 @@
 #include "support/Waits.h"
 #include "support/Window.h"
 #include "ui/FileActions.h"
-#include "ui/PointLogFile.h"
+#include "files/PointLogFile.h"
 #include "ui/Unit1.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "ui/PointLogFile.h"
+#include "files/PointLogFile.h"
 
 #include "core/PointLog.h"
 
