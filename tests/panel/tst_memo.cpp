@@ -1,5 +1,6 @@
 // The text panel as a widget: rows, editing, the clipboard, bad input, painting and the
 // accessible text it offers, offscreen.
+#include "fonts/WindowFont.h"
 #include "panel/Memo.h"
 #include "pause/Wait.h"
 #include "support/Panel.h"

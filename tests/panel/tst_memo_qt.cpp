@@ -14,7 +14,7 @@
 // Hebrew, or the reverse), which Qt draws at the row's edge.
 #include "panel/Memo.h"
 #include "support/Panel.h"
-#include "ui/Unit1.h"
+#include "fonts/WindowFont.h"
 
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>

@@ -13,9 +13,6 @@
 
 namespace twolink {
 
-// The window's font, which its panels and buttons use: the condensed face carried in the program.
-QFont WindowFont();
-
 // The main window: the drawing area, four text panels, the command buttons, and the line band.
 class TForm1 : public QWidget
 {
