@@ -1,9 +1,9 @@
 #pragma once
 
 #include "panel/Memo.h"
-#include "surface/Types.h"
 #include "pause/Wait.h"
 #include "support/Waits.h"
+#include "surface/Types.h"
 
 #include <QString>
 #include <QStringList>

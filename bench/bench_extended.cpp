@@ -8,9 +8,9 @@
 #include "Support.h"
 #include "extended/Extended.h"
 #include "extended/NativeExtended.h"
+#include "i18n/DecimalSeparator.h"
 #include "kinematics/Arm.h"
 #include "kinematics_view/ArmMove.h"
-#include "i18n/DecimalSeparator.h"
 #include "tracing/Paths.h"
 #include "ui/Unit1.h"
 

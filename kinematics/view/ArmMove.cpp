@@ -1,7 +1,7 @@
 #include "kinematics_view/ArmMove.h"
 
-#include "kinematics/Arm.h"
 #include "i18n/DecimalSeparator.h"
+#include "kinematics/Arm.h"
 
 namespace twolink {
 

@@ -3,8 +3,8 @@
 // locale, where the panels' decimal separator is the point the command line always writes.
 #include "cli/CommandLine.h"
 #include "kinematics_view/ArmMove.h"
-#include "surface/Canvas.h"
 #include "panel/Memo.h"
+#include "surface/Canvas.h"
 #include "tracing_view/Tracers.h"
 
 #include <QtTest>

@@ -12,9 +12,9 @@
 // units wrap by the panel's own measure, not Qt's layout. Not yet alike: the caret at the start of
 // a wrapped row that opens with a run of the other direction (a Latin word opening a row of
 // Hebrew, or the reverse), which Qt draws at the row's edge.
+#include "fonts/WindowFont.h"
 #include "panel/Memo.h"
 #include "support/Panel.h"
-#include "fonts/WindowFont.h"
 
 #include <QInputMethodEvent>
 #include <QPlainTextEdit>

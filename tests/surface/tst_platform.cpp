@@ -1,8 +1,8 @@
-#include "surface/Canvas.h"
 #include "panel/Memo.h"
-#include "surface/PaintBox.h"
 #include "pause/Wait.h"
 #include "support/MetaTypes.h"
+#include "surface/Canvas.h"
+#include "surface/PaintBox.h"
 
 #include <QMouseEvent>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "extended/Extended.h"
 #include "core/Types.h"
+#include "extended/Extended.h"
 
 namespace twolink {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "surface/Canvas.h"
 #include "panel/Memo.h"
+#include "surface/Canvas.h"
 
 namespace twolink {
 
