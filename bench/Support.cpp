@@ -1,8 +1,8 @@
 #include "Support.h"
 
-#include "platform/Canvas.h"
-#include "tracing_view/Tracers.h"
 #include "support/Panel.h"
+#include "surface/Canvas.h"
+#include "tracing_view/Tracers.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Memo.h"
-#include "platform/Types.h"
-#include "platform/Wait.h"
+#include "panel/Memo.h"
+#include "pause/Wait.h"
 #include "support/Waits.h"
+#include "surface/Types.h"
 
 #include <QString>
 #include <QStringList>

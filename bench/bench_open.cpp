@@ -5,8 +5,8 @@
 // file of 200 MB that is one line, against 200 MB of short lines: its time, and its peak against
 // the resting size before.
 #include "Support.h"
+#include "files/PointLogFile.h"
 #include "ui/FileActions.h"
-#include "ui/PointLogFile.h"
 #include "ui/Unit1.h"
 
 #include <QClipboard>

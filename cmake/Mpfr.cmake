@@ -1,5 +1,5 @@
 # Which extended type the core computes in, and GNU MPFR and GMP, which the software one is built on
-# (core/SoftExtended.cpp). Where long double is the x87 format the core uses it, needs no MPFR and
+# (extended/SoftExtended.cpp). Where long double is the x87 format the core uses it, needs no MPFR and
 # links none; MPFR is then looked for only for the checks that compare the two types.
 # TWOLINK_MPFR_LINK links the shared libraries as Debian's policy wants them in a package, but only
 # as needed. Included from the top directory, so that every target's link sees the feature.

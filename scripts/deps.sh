@@ -17,6 +17,8 @@ case "${1:-build}" in
     packages+=(bash-completion)
     # Fuzzing: clang's libFuzzer and sanitizer runtimes (tests/fuzz/).
     packages+=(clang-14 libclang-rt-14-dev)
+    # The sources' formatting is checked against .clang-format (tests/format/).
+    packages+=(clang-format-14)
     # ---- Cross suites (scripts/cross.sh): aarch64, i686, armhf, ppc64el, s390x and riscv64 under
     # qemu-user, MinGW under Wine. Their MPFR and GMP come into each build's own sysroot from
     # Debian's archive through an apt of its own, not installed: riscv64's from the source

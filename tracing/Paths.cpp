@@ -1,6 +1,6 @@
 #include "tracing/Paths.h"
 
-#include "core/Extended.h"
+#include "extended/Extended.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "ui/DrawingMenu.h"
 
-#include "platform/PaintBox.h"
+#include "surface/PaintBox.h"
 #include "ui/FileActions.h"
 #include "ui/Help.h"
 

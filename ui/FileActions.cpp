@@ -1,7 +1,7 @@
 #include "ui/FileActions.h"
 
-#include "platform/Wait.h"
-#include "ui/PointLogFile.h"
+#include "files/PointLogFile.h"
+#include "pause/Wait.h"
 #include "ui/Unit1.h"
 
 #include <QAction>

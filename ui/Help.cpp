@@ -1,7 +1,7 @@
 #include "ui/Help.h"
 
 #include "kinematics/Geometry.h"
-#include "platform/Wait.h"
+#include "pause/Wait.h"
 #include "ui/Unit1.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "kinematics_view/ArmMove.h"
 
+#include "i18n/DecimalSeparator.h"
 #include "kinematics/Arm.h"
 #include "kinematics/Geometry.h"
-#include "platform/Numbers.h"
 
 namespace twolink {
 

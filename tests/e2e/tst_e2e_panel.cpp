@@ -2,7 +2,7 @@
 // client reads it (this test run again as a second program) and as a middle-click pastes it after
 // the selected text has changed; and a drag of the selection, made with the X pointer (xdotool).
 
-#include "platform/Memo.h"
+#include "panel/Memo.h"
 #include "support/Panel.h"
 #include "support/Polling.h"
 

@@ -4,7 +4,7 @@
 // so that the test can see what is held; a thread of its own plays the user, since a dialog's
 // event loop keeps the test's main thread inside it.
 
-#include "platform/Wait.h"
+#include "pause/Wait.h"
 #include "support/Xdotool.h"
 #include "ui/FileActions.h"
 #include "ui/Unit1.h"

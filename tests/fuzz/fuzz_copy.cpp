@@ -7,7 +7,7 @@
 // the offer encodes at a time, with a surrogate pair on the block's edge.
 #include "Input.h"
 #include "OpenedLines.h"
-#include "platform/Clipboard.h"
+#include "panel/Clipboard.h"
 #include "support/TableMetrics.h"
 
 #include <QClipboard>

@@ -4,7 +4,7 @@
 // repeat count, then the text, written that many times.
 #include "Input.h"
 #include "Model.h"
-#include "ui/PointLogFile.h"
+#include "files/PointLogFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // the LF belongs to the break, the last line may go without one, a line longer than the longest a
 // point may be is bad, and a NUL anywhere makes the text binary.
 #include "Model.h"
-#include "ui/PointLogFile.h"
+#include "files/PointLogFile.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -3,8 +3,8 @@
 // square root, the integer-operand forms, rounding to integers, the 18 digits) or MPFR's correctly
 // rounded result (atan2, sine, cosine). Results outside x87's normal range are not compared.
 #include "Input.h"
-#include "core/NativeExtended.h"
-#include "core/SoftExtended.h"
+#include "extended/NativeExtended.h"
+#include "extended/SoftExtended.h"
 #include "support/MpfrValue.h"
 
 #include <cfloat>

@@ -8,7 +8,8 @@ foreach(ts IN LISTS ts_files)
   get_filename_component(name "${ts}" NAME)
   file(COPY "${ts}" DESTINATION "${WORK_DIR}")
   execute_process(COMMAND "${LUPDATE}" -no-obsolete -locations none
-      "${SOURCE_DIR}/ui" "${SOURCE_DIR}/cli" "${SOURCE_DIR}/app" "${SOURCE_DIR}/platform"
+      "${SOURCE_DIR}/ui" "${SOURCE_DIR}/cli" "${SOURCE_DIR}/app" "${SOURCE_DIR}/panel" "${SOURCE_DIR}/surface"
+      "${SOURCE_DIR}/pause" "${SOURCE_DIR}/files"
       -ts "${WORK_DIR}/${name}"
     RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
   if(NOT status EQUAL 0)

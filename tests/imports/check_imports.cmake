@@ -1,7 +1,7 @@
 # Fails when a static library's objects import a maths function the core computes itself, in any
 # of libm's float, double, long double or _FloatN forms (sinl, __sinieee128, fmaf128 ...), or the
 # sincos GCC makes of a sine and a cosine of one argument. Usage:
-#   cmake -DNM=nm -DLIB=libcore.a -P check_imports.cmake
+#   cmake -DNM=nm -DLIB=libextended.a -P check_imports.cmake
 set(names "fma|sin|cos|sincos|atan2|scalbn|scalbln|ilogb")
 set(forms "f|l|f32|f64|f128|f32x|f64x|ieee128")
 execute_process(COMMAND ${NM} -A ${LIB} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)

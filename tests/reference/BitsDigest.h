@@ -13,7 +13,7 @@
 //   vectors    atan2(y, x) of every whole vector with |y|, |x| <= 512 but (0, 0);
 //   and 40,000 seeded arguments in each of the classes of Classes below.
 
-#include "core/Extended.h"
+#include "extended/Extended.h"
 
 #include <cstdint>
 #include <cstdio>

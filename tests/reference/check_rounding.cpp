@@ -1,6 +1,6 @@
 // The native extended type's atan2, sin and cos are computed in double words, then in x87 words
 // where that rounding is in doubt, and rounded from there; no library decides the rare cases where
-// both leave it in doubt (the Settled functions of core/NativeExtended.h give nothing). This
+// both leave it in doubt (the Settled functions of extended/NativeExtended.h give nothing). This
 // program shows that the program's own arguments include none: the arc tracer's angles
 // a * pi / 180 for whole degrees a, and the arm's angles atan2(y, x) of whole vectors. Where MPFR
 // is there, each settled value is also compared with MPFR's correctly rounded one, so that a wrong
@@ -10,7 +10,7 @@
 // Usage: check_rounding                 degrees -2^18..2^18 and vectors up to 512 either way
 //        check_rounding FROM TO         degrees FROM..TO only (every whole degree the arc command
 //                                       can reach is -2^31 - 360..2^31 + 359; run it in parts)
-#include "core/NativeExtended.h"
+#include "extended/NativeExtended.h"
 
 #include <cfloat>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/Numbers.h"
+#include "i18n/DecimalSeparator.h"
 #include "support/Panel.h"
 #include "support/Texts.h"
 #include "support/Window.h"

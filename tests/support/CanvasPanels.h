@@ -5,8 +5,8 @@
 // the window.
 
 #include "kinematics_view/ArmMove.h"
-#include "platform/Canvas.h"
-#include "platform/Memo.h"
+#include "surface/Canvas.h"
+#include "panel/Memo.h"
 #include "support/Panel.h"
 #include "tracing_view/Tracers.h"
 

@@ -3,7 +3,7 @@
 // A value of the software extended type as an MPFR number of 64 bits and back, for checking the
 // type against MPFR's own results. Qt-free, like the type.
 
-#include "core/SoftExtended.h"
+#include "extended/SoftExtended.h"
 
 #include <cstdint>
 

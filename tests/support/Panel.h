@@ -2,7 +2,7 @@
 
 // A text panel's rows as a list, and a check of what must hold of its rows after any step.
 
-#include "platform/Memo.h"
+#include "panel/Memo.h"
 
 #include <QStringList>
 #include <QTextBoundaryFinder>

@@ -2,7 +2,7 @@
 
 // Waits for the tests: commands run through their pauses without sleeping.
 
-#include "platform/Wait.h"
+#include "pause/Wait.h"
 
 #include <functional>
 #include <vector>

@@ -1,9 +1,9 @@
 // Point-log files and pictures: the checks as plain functions, then the window's commands.
+#include "files/PointLogFile.h"
 #include "support/Dialogs.h"
 #include "support/Waits.h"
 #include "support/Window.h"
 #include "ui/FileActions.h"
-#include "ui/PointLogFile.h"
 #include "ui/Unit1.h"
 
 #include <QAction>

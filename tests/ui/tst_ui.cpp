@@ -1,3 +1,4 @@
+#include "fonts/WindowFont.h"
 #include "support/Layout.h"
 #include "support/MetaTypes.h"
 #include "support/Window.h"

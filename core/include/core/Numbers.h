@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Extended.h"
+#include "extended/Extended.h"
 
 #include <cstdint>
 #include <optional>

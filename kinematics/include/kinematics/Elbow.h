@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Extended.h"
 #include "core/Types.h"
+#include "extended/Extended.h"
 #include "kinematics/Geometry.h"
 
 namespace twolink {

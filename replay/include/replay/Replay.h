@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kinematics_view/ArmMove.h"
-#include "platform/Memo.h"
-#include "platform/Wait.h"
+#include "panel/Memo.h"
+#include "pause/Wait.h"
 
 namespace twolink {
 

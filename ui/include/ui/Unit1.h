@@ -1,10 +1,10 @@
 #pragma once
 
 #include "kinematics_view/ArmMove.h"
-#include "platform/Memo.h"
-#include "platform/PaintBox.h"
-#include "platform/Types.h"
-#include "platform/Wait.h"
+#include "panel/Memo.h"
+#include "pause/Wait.h"
+#include "surface/PaintBox.h"
+#include "surface/Types.h"
 #include "tracing_view/Tracers.h"
 
 #include <QLabel>
@@ -15,9 +15,6 @@ namespace twolink {
 
 class TFileActions;
 class THelp;
-
-// The window's font, which its panels and buttons use: the condensed face carried in the program.
-QFont WindowFont();
 
 // The main window: the drawing area, four text panels, the command buttons, and the line band.
 class TForm1 : public QWidget

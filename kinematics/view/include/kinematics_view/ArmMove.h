@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Types.h"
-#include "platform/Canvas.h"
-#include "platform/Memo.h"
+#include "panel/Memo.h"
+#include "surface/Canvas.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Types.h"
-#include "platform/Canvas.h"
-#include "platform/Memo.h"
-#include "platform/Wait.h"
+#include "panel/Memo.h"
+#include "pause/Wait.h"
+#include "surface/Canvas.h"
 #include "tracing/Paths.h"
 
 #include <cstdint>
