@@ -6,6 +6,7 @@
 #include "ui/DrawingMenu.h"
 #include "ui/FileActions.h"
 #include "ui/Help.h"
+#include "ui/KeyboardPointer.h"
 #include "ui/Placement.h"
 
 #include <QCloseEvent>
@@ -163,6 +164,7 @@ TForm1::TForm1(QWidget* parent)
     InstallFileActions(*this);
     InstallHelp(*this);
     InstallDrawingMenu(*this);
+    InstallKeyboardPointer(*this);
 }
 
 void TForm1::SetWait(TWait* wait)
