@@ -251,8 +251,6 @@ void TPaintBox::ReleaseHeld(TShiftState shift, QString& told)
 void TPaintBox::Tell(const QString& told)
 {
     told_ = told;
-    if (!QAccessible::isActive())
-        return;
     QAccessibleEvent event(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
 }
@@ -351,9 +349,11 @@ void TPaintBox::focusInEvent(QFocusEvent* event)
 void TPaintBox::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
-    // The keys can no longer let go of a held button: it is let go now.
-    QString told;
-    ReleaseHeld({}, told);
+    // The keys can no longer let go of a held button: it is let go now. No handler is told: a
+    // release they would act on needs Ctrl and the left button still held, and the window may be
+    // going.
+    held_ = false;
+    pointer_ = Clamped(pointer_, rect());
     told_.clear();
     update();
 }

@@ -20,7 +20,7 @@ QString Tr(const char* text, int n = -1)
 
 QString Where(TPoint p)
 {
-    return Tr("%1, %2").arg(p.X).arg(p.Y);
+    return Tr("x %1, y %2").arg(p.X).arg(p.Y);
 }
 
 QString DescribePointer(int x, int y)
