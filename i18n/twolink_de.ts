@@ -81,6 +81,48 @@
     </message>
 </context>
 <context>
+    <name>KeyboardPointer</name>
+    <message>
+        <source>x %1, y %2</source>
+        <translation>x %1, y %2</translation>
+    </message>
+    <message>
+        <source>Pointer at %1, within reach, %2 from the shoulder.</source>
+        <translation>Zeiger bei %1, erreichbar, %2 von der Schulter entfernt.</translation>
+    </message>
+    <message>
+        <source>Pointer at %1, out of reach, %2 from the shoulder.</source>
+        <translation>Zeiger bei %1, nicht erreichbar, %2 von der Schulter entfernt.</translation>
+    </message>
+    <message>
+        <source>Arm moved: link 1 at %1 degrees, link 2 at %2 degrees, difference %3 degrees.</source>
+        <translation>Arm bewegt: Glied 1 bei %1 Grad, Glied 2 bei %2 Grad, Differenz %3 Grad.</translation>
+    </message>
+    <message>
+        <source>Band started at %1.</source>
+        <translation>Band beginnt bei %1.</translation>
+    </message>
+    <message>
+        <source>Out of reach: the arm did not move.</source>
+        <translation>Nicht erreichbar: Der Arm hat sich nicht bewegt.</translation>
+    </message>
+    <message>
+        <source>Band closed from %1 to %2.</source>
+        <translation>Band abgeschlossen von %1 bis %2.</translation>
+    </message>
+    <message>
+        <source>Left button released.</source>
+        <translation>Linke Maustaste losgelassen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Band from %1 to %2, points logged: %n.</source>
+        <translation>
+            <numerusform>Band von %1 bis %2, %n Punkt protokolliert.</numerusform>
+            <numerusform>Band von %1 bis %2, %n Punkte protokolliert.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>PointLogFile</name>
     <message>
         <source>“%1”</source>
@@ -474,6 +516,10 @@
     <message>
         <source>&lt;h3&gt;The panels, from the left&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;the direction of link 1, from the shoulder to the elbow;&lt;/li&gt;&lt;li&gt;the direction of link 2, from the elbow to the tip;&lt;/li&gt;&lt;li&gt;the bend at the elbow: the first minus the second, brought into 0 to 360;&lt;/li&gt;&lt;li&gt;the point log: the pixels of the last path, &lt;tt&gt;x,y&lt;/tt&gt; with y counted downwards from the drawing area&apos;s top.&lt;/li&gt;&lt;/ol&gt;</source>
         <translation>&lt;h3&gt;Die Felder, von links&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;die Richtung von Glied 1, von der Schulter zum Ellbogen;&lt;/li&gt;&lt;li&gt;die Richtung von Glied 2, vom Ellbogen zur Spitze;&lt;/li&gt;&lt;li&gt;der Knick im Ellbogen: die erste minus die zweite, in den Bereich von 0 bis 360 gebracht;&lt;/li&gt;&lt;li&gt;das Punktprotokoll: die Pixel des letzten Pfads als &lt;tt&gt;x,y&lt;/tt&gt;, y vom oberen Rand der Zeichenfläche nach unten gezählt.&lt;/li&gt;&lt;/ol&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;The drawing area without a mouse&lt;/h3&gt;&lt;p&gt;F6 takes the keyboard to the drawing area and F6 again back to the control you were in (Shift+F6 the same); Tab does not stop there. A dashed frame and a small cross, the keyboard pointer, show while it is there; neither is part of the drawing or of a saved picture. A screen reader hears where the pointer is, whether that point is within reach and how far it is from the shoulder, and what each press and band move did.&lt;/p&gt;&lt;table cellspacing=&quot;4&quot;&gt;&lt;tr&gt;&lt;td&gt;arrows&lt;/td&gt;&lt;td&gt;move the pointer 1 pixel; with Shift 10&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Home&lt;/td&gt;&lt;td&gt;move the pointer to the shoulder&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Space, Return&lt;/td&gt;&lt;td&gt;press there, as a click would&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+Space&lt;/td&gt;&lt;td&gt;start a band there and keep the button down: Ctrl+arrows drag it, letting go of Ctrl or Esc lets go of the button&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation>&lt;h3&gt;Die Zeichenfläche ohne Maus&lt;/h3&gt;&lt;p&gt;F6 bringt die Tastatur in die Zeichenfläche und F6 noch einmal zurück zu dem Element, in dem Sie waren (Umschalt+F6 ebenso); Tab hält dort nicht an. Solange sie dort ist, zeigen sich ein gestrichelter Rahmen und ein kleines Kreuz, der Tastaturzeiger; keines von beiden gehört zur Zeichnung oder zu einem gespeicherten Bild. Ein Bildschirmleser hört, wo der Zeiger steht, ob dieser Punkt erreichbar ist und wie weit er von der Schulter entfernt ist, und was jeder Klick und jede Bewegung des Bands bewirkt hat.&lt;/p&gt;&lt;table cellspacing=&quot;4&quot;&gt;&lt;tr&gt;&lt;td&gt;Pfeiltasten&lt;/td&gt;&lt;td&gt;den Zeiger um 1 Pixel bewegen, mit Umschalt um 10&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Pos1&lt;/td&gt;&lt;td&gt;den Zeiger zur Schulter bewegen&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Leertaste, Eingabe&lt;/td&gt;&lt;td&gt;dort klicken, wie mit der Maus&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Strg+Leertaste&lt;/td&gt;&lt;td&gt;dort ein Band beginnen und die Maustaste gedrückt halten: Strg+Pfeiltasten ziehen es, Loslassen von Strg oder Esc lässt die Taste los&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
     </message>
 </context>
 <context>

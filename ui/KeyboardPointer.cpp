@@ -13,14 +13,9 @@ namespace {
 
 constexpr TPoint kShoulder { 200, 200 };
 
-QString Tr(const char* text, int n = -1)
-{
-    return QCoreApplication::translate("KeyboardPointer", text, nullptr, n);
-}
-
 QString Where(TPoint p)
 {
-    return Tr("x %1, y %2").arg(p.X).arg(p.Y);
+    return QCoreApplication::translate("KeyboardPointer", "x %1, y %2").arg(p.X).arg(p.Y);
 }
 
 QString DescribePointer(int x, int y)
@@ -28,8 +23,10 @@ QString DescribePointer(int x, int y)
     const TPoint p { x, y };
     const QString distance
         = QString::fromStdString(AngleText(PointDistance(kShoulder, p), DecimalSeparatorText()));
-    return (Reachable(p) ? Tr("Pointer at %1, within reach, %2 from the shoulder.")
-                         : Tr("Pointer at %1, out of reach, %2 from the shoulder."))
+    return (Reachable(p) ? QCoreApplication::translate(
+                "KeyboardPointer", "Pointer at %1, within reach, %2 from the shoulder.")
+                         : QCoreApplication::translate(
+                             "KeyboardPointer", "Pointer at %1, out of reach, %2 from the shoulder."))
         .arg(Where(p), distance);
 }
 
@@ -48,23 +45,27 @@ QString Outcome(TForm1& form, const TPaintBox::TKeyInput& input, const std::func
     const bool held = form.PaintBox1->KeyboardButtonHeld();
     deliver();
     if (form.Memo1->LineCount() > moves)
-        return Tr("Arm moved: link 1 at %1 degrees, link 2 at %2 degrees, difference %3 degrees.")
+        return QCoreApplication::translate("KeyboardPointer",
+            "Arm moved: link 1 at %1 degrees, link 2 at %2 degrees, difference %3 degrees.")
             .arg(LastLine(*form.Memo1), LastLine(*form.Memo2), LastLine(*form.Memo4));
     switch (input.Kind) {
     case TKind::Press:
         if (input.Shift == (ssCtrl | ssLeft))
-            return Tr("Band started at %1.").arg(Where(form.BandAnchor()));
-        return Tr("Out of reach: the arm did not move.");
+            return QCoreApplication::translate("KeyboardPointer", "Band started at %1.")
+                .arg(Where(form.BandAnchor()));
+        return QCoreApplication::translate("KeyboardPointer", "Out of reach: the arm did not move.");
     case TKind::Move:
         if (form.Memo3->LineCount() == logged)
             return {};
-        return Tr("Band from %1 to %2, %n points logged.", form.Memo3->LineCount() - logged)
+        return QCoreApplication::translate("KeyboardPointer", "Band from %1 to %2, points logged: %n.",
+            nullptr, form.Memo3->LineCount() - logged)
             .arg(Where(form.BandAnchor()), Where(form.BandEnd()));
     case TKind::Release:
         if (band == 1 && form.BandActive() == 0)
-            return Tr("Band closed from %1 to %2.").arg(Where(form.BandAnchor()), Where(form.BandEnd()));
+            return QCoreApplication::translate("KeyboardPointer", "Band closed from %1 to %2.")
+                .arg(Where(form.BandAnchor()), Where(form.BandEnd()));
         if (held)
-            return Tr("Left button released.");
+            return QCoreApplication::translate("KeyboardPointer", "Left button released.");
         return {};
     }
     return {};

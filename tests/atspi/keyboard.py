@@ -131,7 +131,7 @@ def by_keys():
         since = len(heard)
         keys("Right", "Right", "Right", "Right", "Down", "Down")
         expect("Ctrl+Right x4, Ctrl+Down x2", since,
-               "Band from x 100, y 100 to x 104, y 102, 8 points logged. "
+               "Band from x 100, y 100 to x 104, y 102, points logged: 8. "
                "Pointer at x 104, y 102, within reach, 137.18600511714 from the shoulder.")
         since = len(heard)
         xdotool("keyup", "ctrl")

@@ -356,7 +356,7 @@ void TestKeyboard::screenReaderIsTold_data()
         << "Band started at x 200, y 200. Pointer at x 200, y 200, out of reach, 0 from the shoulder.";
     QTest::newRow("a band move")
         << "S-Left*10 S-Up*10 C-Space C-Right*3 C-Down"
-        << "Band from x 100, y 100 to x 103, y 101, 6 points logged. Pointer at x 103, y 101, within reach, "
+        << "Band from x 100, y 100 to x 103, y 101, points logged: 6. Pointer at x 103, y 101, within reach, "
            "138.600144300069 from the shoulder.";
     QTest::newRow("the band let go")
         << "C-Space C-Right ^C"
