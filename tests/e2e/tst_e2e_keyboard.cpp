@@ -5,6 +5,7 @@
 
 #include "Helpers.h"
 #include "platform/Wait.h"
+#include "support/Outcome.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -14,29 +15,10 @@ using namespace twolink;
 using e2e::kPatience;
 using e2e::PollFor;
 using e2e::Xdotool;
+using twolink::testing::Outcome;
+using twolink::testing::TOutcome;
 
 namespace {
-
-// What a session left in the window.
-struct TOutcome
-{
-    QStringList Panels;
-    QString Band;
-    QString Caption;
-    QImage Picture;
-};
-
-TOutcome Outcome(TForm1& form)
-{
-    return { { form.Memo1->Text(), form.Memo2->Text(), form.Memo3->Text(), form.Memo4->Text() },
-        QStringLiteral("%1 %2,%3 %4,%5")
-            .arg(form.BandActive())
-            .arg(form.BandAnchor().X)
-            .arg(form.BandAnchor().Y)
-            .arg(form.BandEnd().X)
-            .arg(form.BandEnd().Y),
-        form.windowTitle(), form.PaintBox1->Canvas().Image().copy() };
-}
 
 // Each key on its own, and its events handled before the next: the window sees them as typed.
 void Keys(const QStringList& keys)

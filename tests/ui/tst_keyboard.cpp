@@ -1,5 +1,6 @@
 #include "support/Layout.h"
 #include "support/MetaTypes.h"
+#include "support/Outcome.h"
 #include "support/Window.h"
 #include "ui/FileActions.h"
 #include "ui/Unit1.h"
@@ -11,6 +12,8 @@
 #include <vector>
 
 using namespace twolink;
+using twolink::testing::Outcome;
+using twolink::testing::TOutcome;
 using twolink::testing::TWindow;
 
 namespace {
@@ -95,27 +98,6 @@ void Focus(TWindow& w)
 {
     w.form.PaintBox1->ToggleKeyboardFocus();
     QTRY_VERIFY(w.form.PaintBox1->hasFocus());
-}
-
-// What a session left in the window: the four panels, the band, the caption and the canvas.
-struct TOutcome
-{
-    QStringList Panels;
-    QString Band;
-    QString Caption;
-    QImage Canvas;
-};
-
-TOutcome Outcome(TForm1& form)
-{
-    return { { form.Memo1->Text(), form.Memo2->Text(), form.Memo3->Text(), form.Memo4->Text() },
-        QStringLiteral("%1 %2,%3 %4,%5")
-            .arg(form.BandActive())
-            .arg(form.BandAnchor().X)
-            .arg(form.BandAnchor().Y)
-            .arg(form.BandEnd().X)
-            .arg(form.BandEnd().Y),
-        form.windowTitle(), form.PaintBox1->Canvas().Image().copy() };
 }
 
 } // namespace
@@ -205,7 +187,7 @@ void TestKeyboard::keySessionEqualsMouseSession()
     QCOMPARE(b.Band, a.Band);
     QCOMPARE(b.Caption, a.Caption);
     QCOMPARE(b.Caption, QStringLiteral("5--5--4"));
-    QVERIFY(b.Canvas == a.Canvas);
+    QVERIFY(b.Picture == a.Picture);
 }
 
 void TestKeyboard::pointerStaysWhereAMouseCanBe_data()
