@@ -12,10 +12,6 @@
         <translation>Zeichenfläche</translation>
     </message>
     <message>
-        <source>Press to move the arm&apos;s tip to a point within reach; drag with Ctrl and the left button held to choose the segment the arm follows.</source>
-        <translation>Klicken, um die Spitze des Arms an einen erreichbaren Punkt zu bewegen; mit gedrückter Strg-Taste und linker Maustaste ziehen, um die Strecke zu wählen, der der Arm folgt.</translation>
-    </message>
-    <message>
         <source>The order of the arm&apos;s rotations.</source>
         <translation>Die Reihenfolge der Drehungen des Arms.</translation>
     </message>
@@ -78,6 +74,10 @@
     <message>
         <source>Draw the animated circle figure around the arm&apos;s base.</source>
         <translation>Die animierte Kreisfigur um den Fußpunkt des Arms zeichnen.</translation>
+    </message>
+    <message>
+        <source>Press to move the arm&apos;s tip to a point within reach; drag with Ctrl and the left button held to choose the segment the arm follows. F6 reaches it from the keyboard.</source>
+        <translation>Klicken, um die Spitze des Arms an einen erreichbaren Punkt zu bewegen; mit gedrückter Strg-Taste und linker Maustaste ziehen, um die Strecke zu wählen, der der Arm folgt. Mit F6 ist sie von der Tastatur aus erreichbar.</translation>
     </message>
 </context>
 <context>
