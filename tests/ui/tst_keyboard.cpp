@@ -118,6 +118,8 @@ private slots:
     void keysWaitForACommand();
     void screenReaderIsTold_data();
     void screenReaderIsTold();
+    void numbersAsThePanelsShowThem_data();
+    void numbersAsThePanelsShowThem();
 };
 
 void TestKeyboard::keysMakeTheCallsAMouseMakes_data()
@@ -361,6 +363,37 @@ void TestKeyboard::screenReaderIsTold()
     Type(w.form.PaintBox1, keys);
     QCOMPARE(face->text(QAccessible::Description), told);
     QVERIFY(face->state().focused);
+}
+
+void TestKeyboard::numbersAsThePanelsShowThem_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("English")
+        << QLocale(QLocale::English, QLocale::UnitedStates)
+        << "Arm moved: link 1 at 100.407711427223 degrees, link 2 at 345.173520012703 degrees, difference "
+           "115.23419141452 degrees. Pointer at x 250, y 120, within reach, 94.339811320566 from the "
+           "shoulder.";
+    QTest::newRow("German")
+        << QLocale(QLocale::German, QLocale::Germany)
+        << "Arm moved: link 1 at 100,407711427223 degrees, link 2 at 345,173520012703 degrees, "
+           "difference 115,23419141452 degrees. Pointer at x 250, y 120, within reach, "
+           "94,339811320566 from the shoulder.";
+}
+
+void TestKeyboard::numbersAsThePanelsShowThem()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, told);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    TWindow w(true);
+    Focus(w);
+    Type(w.form.PaintBox1, "S-Right*5 S-Up*8 Space");
+    const QString description = w.form.PaintBox1->PointerDescription();
+    QLocale::setDefault(before);
+    QCOMPARE(description, told);
+    QVERIFY(description.contains(w.form.Memo1->Line(0)));
 }
 
 QTEST_MAIN(TestKeyboard)
