@@ -12,10 +12,6 @@
         <translation>Zeichenfläche</translation>
     </message>
     <message>
-        <source>Press to move the arm&apos;s tip to a point within reach; drag with Ctrl and the left button held to choose the segment the arm follows.</source>
-        <translation>Klicken, um die Spitze des Arms an einen erreichbaren Punkt zu bewegen; mit gedrückter Strg-Taste und linker Maustaste ziehen, um die Strecke zu wählen, der der Arm folgt.</translation>
-    </message>
-    <message>
         <source>The order of the arm&apos;s rotations.</source>
         <translation>Die Reihenfolge der Drehungen des Arms.</translation>
     </message>
@@ -78,6 +74,52 @@
     <message>
         <source>Draw the animated circle figure around the arm&apos;s base.</source>
         <translation>Die animierte Kreisfigur um den Fußpunkt des Arms zeichnen.</translation>
+    </message>
+    <message>
+        <source>Press to move the arm&apos;s tip to a point within reach; drag with Ctrl and the left button held to choose the segment the arm follows. F6 reaches it from the keyboard.</source>
+        <translation>Klicken, um die Spitze des Arms an einen erreichbaren Punkt zu bewegen; mit gedrückter Strg-Taste und linker Maustaste ziehen, um die Strecke zu wählen, der der Arm folgt. Mit F6 ist sie von der Tastatur aus erreichbar.</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardPointer</name>
+    <message>
+        <source>x %1, y %2</source>
+        <translation>x %1, y %2</translation>
+    </message>
+    <message>
+        <source>Pointer at %1, within reach, %2 from the shoulder.</source>
+        <translation>Zeiger bei %1, erreichbar, %2 von der Schulter entfernt.</translation>
+    </message>
+    <message>
+        <source>Pointer at %1, out of reach, %2 from the shoulder.</source>
+        <translation>Zeiger bei %1, nicht erreichbar, %2 von der Schulter entfernt.</translation>
+    </message>
+    <message>
+        <source>Arm moved: link 1 at %1 degrees, link 2 at %2 degrees, difference %3 degrees.</source>
+        <translation>Arm bewegt: Glied 1 bei %1 Grad, Glied 2 bei %2 Grad, Differenz %3 Grad.</translation>
+    </message>
+    <message>
+        <source>Band started at %1.</source>
+        <translation>Band beginnt bei %1.</translation>
+    </message>
+    <message>
+        <source>Out of reach: the arm did not move.</source>
+        <translation>Nicht erreichbar: Der Arm hat sich nicht bewegt.</translation>
+    </message>
+    <message>
+        <source>Band closed from %1 to %2.</source>
+        <translation>Band abgeschlossen von %1 bis %2.</translation>
+    </message>
+    <message>
+        <source>Left button released.</source>
+        <translation>Linke Maustaste losgelassen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Band from %1 to %2, points logged: %n.</source>
+        <translation>
+            <numerusform>Band von %1 bis %2, %n Punkt protokolliert.</numerusform>
+            <numerusform>Band von %1 bis %2, %n Punkte protokolliert.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -474,6 +516,10 @@
     <message>
         <source>&lt;h3&gt;The circles&lt;/h3&gt;&lt;p&gt;All three are centred on the shoulder. The red circle, %1 pixels out, is where the elbow can be: link 1 is that long. The blue one (%2 pixels) and the green one (%3 pixels) are the inner and the outer limit of the tip&apos;s reach: a target must lie strictly between them. &lt;b&gt;Button4&lt;/b&gt;&apos;s animated figure, four short lime arcs 80 pixels out, is a drawing only; it moves nothing.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;Die Kreise&lt;/h3&gt;&lt;p&gt;Alle drei haben die Schulter als Mittelpunkt. Auf dem roten Kreis mit %1 Pixeln Radius kann der Ellbogen liegen, denn so lang ist Glied 1. Der blaue (%2 Pixel) und der grüne (%3 Pixel) begrenzen die Reichweite der Spitze nach innen und nach außen: Ein Ziel muss echt zwischen ihnen liegen. Die animierte Figur von &lt;b&gt;Button4&lt;/b&gt;, vier kurze hellgrüne Bögen im Abstand von 80 Pixeln, ist nur eine Zeichnung; sie bewegt nichts.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;The drawing area without a mouse&lt;/h3&gt;&lt;p&gt;F6 takes the keyboard to the drawing area and F6 again back to the control you were in (Shift+F6 the same); Tab does not stop there. A dashed frame and a small cross, the keyboard pointer, show while it is there; neither is part of the drawing or of a saved picture. A screen reader hears where the pointer is, whether that point is within reach and how far it is from the shoulder, and what each press and band move did.&lt;/p&gt;&lt;table cellspacing=&quot;4&quot;&gt;&lt;tr&gt;&lt;td&gt;arrows&lt;/td&gt;&lt;td&gt;move the pointer 1 pixel; with Shift 10&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Home&lt;/td&gt;&lt;td&gt;move the pointer to the shoulder&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Space, Return&lt;/td&gt;&lt;td&gt;press there, as a click would&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Ctrl+Space&lt;/td&gt;&lt;td&gt;start a band there and keep the button down: Ctrl+arrows drag it, letting go of Ctrl or Esc lets go of the button&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation>&lt;h3&gt;Die Zeichenfläche ohne Maus&lt;/h3&gt;&lt;p&gt;F6 bringt die Tastatur in die Zeichenfläche und F6 noch einmal zurück zu dem Element, in dem Sie waren (Umschalt+F6 ebenso); Tab hält dort nicht an. Solange sie dort ist, zeigen sich ein gestrichelter Rahmen und ein kleines Kreuz, der Tastaturzeiger; keines von beiden gehört zur Zeichnung oder zu einem gespeicherten Bild. Ein Bildschirmleser hört, wo der Zeiger steht, ob dieser Punkt erreichbar ist und wie weit er von der Schulter entfernt ist, und was jeder Klick und jede Bewegung des Bands bewirkt hat.&lt;/p&gt;&lt;table cellspacing=&quot;4&quot;&gt;&lt;tr&gt;&lt;td&gt;Pfeiltasten&lt;/td&gt;&lt;td&gt;den Zeiger um 1 Pixel bewegen, mit Umschalt um 10&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Pos1&lt;/td&gt;&lt;td&gt;den Zeiger zur Schulter bewegen&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Leertaste, Eingabe&lt;/td&gt;&lt;td&gt;dort klicken, wie mit der Maus&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Strg+Leertaste&lt;/td&gt;&lt;td&gt;dort ein Band beginnen und die Maustaste gedrückt halten: Strg+Pfeiltasten ziehen es, Loslassen von Strg oder Esc lässt die Taste los&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
     </message>
 </context>
 <context>

@@ -30,7 +30,7 @@ void DescribeControls(TForm1& form)
     Describe(form.PaintBox1, QCoreApplication::translate("Descriptions", "Drawing area"),
         QCoreApplication::translate("Descriptions",
             "Press to move the arm's tip to a point within reach; drag with Ctrl and the left "
-            "button held to choose the segment the arm follows."));
+            "button held to choose the segment the arm follows. F6 reaches it from the keyboard."));
     form.Label1->setAccessibleDescription(
         QCoreApplication::translate("Descriptions", "The order of the arm's rotations."));
 

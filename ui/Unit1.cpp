@@ -9,6 +9,7 @@
 #include "ui/EnterPresses.h"
 #include "ui/FileActions.h"
 #include "ui/Help.h"
+#include "ui/KeyboardPointer.h"
 #include "ui/Placement.h"
 #include "ui/WindowIcon.h"
 
@@ -86,6 +87,7 @@ TForm1::TForm1(QWidget* parent)
     fileActions_ = new TFileActions(*this);
     help_ = new THelp(*this);
     InstallDrawingMenu(*PaintBox1, *fileActions_, *help_);
+    InstallKeyboardPointer(*this);
 }
 
 void TForm1::SetWait(TWait* wait)

@@ -81,7 +81,7 @@ void TestHelp::f1OpensTheHelp()
         { "A press", "The circles", "Keys", "The panels", "How the angles are measured", "Which elbow",
             "link 2 dotted red, link 1 dotted blue", "The red circle, 100 pixels out, is where the elbow",
             "the bend at the elbow: the first minus the second", "Started as twolink FILE",
-            "Save Picture keeps the drawing" })
+            "Save Picture keeps the drawing", "The drawing area without a mouse" })
         QVERIFY2(text.contains(QLatin1String(topic)), topic);
     // The main window goes on taking input: a press moves the arm.
     w.Press(Qt::LeftButton, Qt::NoModifier, 250, 120);
