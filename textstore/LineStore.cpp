@@ -553,7 +553,11 @@ TLineStore::TChange TLineStore::Replace(std::int64_t from, std::int64_t to, std:
                 carry += u'\n';
         }
     }
-    chunks_.Write(cf).Cut(jf, headUnits);
+    // A chunk a snapshot holds is left to it whole; the store takes only its head.
+    if (chunks_.Shared(cf))
+        chunks_.Put(cf, HeadOf(chunks_[cf], jf, headUnits));
+    else
+        chunks_.Write(cf).Cut(jf, headUnits);
     chunks_.Erase(cf + 1, ct + 1);
     std::size_t c = AppendAt(cf, text);
     c = AppendAt(c, std::u16string_view(carry));
@@ -744,6 +748,29 @@ TLineStore::TChunk& TLineStore::TChunks::Write(std::size_t c)
     if (item.use_count() > 1)
         item = std::make_shared<TChunk>(*item);
     return *item;
+}
+
+void TLineStore::TChunks::Put(std::size_t c, TChunk chunk)
+{
+    items_[c] = std::make_shared<TChunk>(std::move(chunk));
+}
+
+TLineStore::TChunk TLineStore::HeadOf(const TChunk& chunk, std::uint32_t j, std::uint32_t head)
+{
+    TChunk kept;
+    const auto append = [&kept](const TLineText& text, std::uint32_t n) {
+        if (text.wide)
+            kept.AppendUnits(std::u16string_view(text.wide, n));
+        else
+            kept.AppendUnits(std::string_view(reinterpret_cast<const char*>(text.narrow), n));
+    };
+    for (std::uint32_t k = 0; k < j; ++k) {
+        const TLineText text = chunk.Text(k);
+        append(text, text.length);
+        kept.BreakLine();
+    }
+    append(chunk.Text(j), head);
+    return kept;
 }
 
 void TLineStore::TChunks::Insert(std::size_t at, TChunk chunk)

@@ -234,6 +234,8 @@ private:
         TChunk& WriteBack() { return Write(items_.size() - 1); }
         std::shared_ptr<const TChunk> Share(std::size_t c) const { return items_[c]; }
         bool Shared(std::size_t c) const { return items_[c].use_count() > 1; }
+        // Chunk c becomes `chunk`; a snapshot holding the old one keeps it.
+        void Put(std::size_t c, TChunk chunk);
         void Insert(std::size_t at, TChunk chunk);
         void Append(TChunk chunk) { Insert(items_.size(), std::move(chunk)); }
         // Takes other's chunks as they are, shared or not.
@@ -254,6 +256,9 @@ private:
         std::int64_t left, char16_t* out);
 
     static std::size_t ChunkBytes(const TChunk& chunk);
+    // Lines [0, j) of a chunk and the first `head` units of line j, as a chunk of their own: what
+    // Cut would keep, made without copying the rest.
+    static TChunk HeadOf(const TChunk& chunk, std::uint32_t j, std::uint32_t head);
     // `units` units of a chunk, line breaks counted, from unit `offset` of line j on, as UTF-8:
     // how many bytes, and the bytes written to `out`, which returns past them.
     static std::size_t Utf8Size(
