@@ -870,7 +870,7 @@ void TLineStore::TSnapshot::WriteUtf8(const std::function<char*(std::size_t)>& a
     // Threads pay for a long stretch only; a client asks for a short one at a key's pace.
     const unsigned threads = size_ < (std::int64_t(1) << 20)
         ? 1
-        : std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+        : std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
     ForEachParallel(pieces.size(), threads, [&](std::size_t k) {
         TPiece& piece = pieces[k];
         piece.bytes = Utf8Size(*chunks_[k], piece.place.j, piece.place.offset, piece.units);
