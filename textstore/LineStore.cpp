@@ -703,20 +703,25 @@ template <typename Work> void ForEachParallel(std::size_t count, unsigned thread
 std::size_t TLineStore::Utf8Size(
     const TChunk& chunk, std::uint32_t j, std::uint32_t offset, std::int64_t units)
 {
+    if (chunk.IsPoints()) {
+        // Points' texts and their line breaks are ASCII, a byte a unit: only the last line, text,
+        // may need more.
+        const std::int64_t from = std::int64_t(chunk.Start(j)) + j + offset;
+        const std::int64_t tail = std::int64_t(chunk.pointUnits) + chunk.Points();
+        const std::int64_t end = from + units;
+        if (end <= tail)
+            return std::size_t(units);
+        const std::int64_t first = std::max(from, tail) - tail;
+        const auto n = static_cast<std::uint32_t>(end - tail - first);
+        return std::size_t(units) - n
+            + NarrowUtf8Size(reinterpret_cast<const unsigned char*>(chunk.tail.data()) + first, n);
+    }
     std::size_t bytes = 0;
     for (std::int64_t left = units; left > 0; ++j, offset = 0) {
-        if (chunk.IsPoints() && j < chunk.Points()) {
-            // A point's text is ASCII.
-            const auto n = std::min<std::int64_t>(chunk.PointLength(j) - offset, left);
-            bytes += std::size_t(n);
-            left -= n;
-        } else {
-            const TLineText text = chunk.Text(j);
-            const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(text.length - offset, left));
-            bytes
-                += text.wide ? WideUtf8Size(text.wide + offset, n) : NarrowUtf8Size(text.narrow + offset, n);
-            left -= n;
-        }
+        const TLineText text = chunk.Text(j);
+        const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(text.length - offset, left));
+        bytes += text.wide ? WideUtf8Size(text.wide + offset, n) : NarrowUtf8Size(text.narrow + offset, n);
+        left -= n;
         if (left == 0)
             break;
         ++bytes; // the line break

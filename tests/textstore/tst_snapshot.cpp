@@ -169,6 +169,8 @@ private slots:
             std::u16string(u"a\xD800"
                            u"b\n\xDC00\xD83D\xDE00\xDE00\n\xD83D")
             + u"\n\U0001F600x") << 4;
+        QTest::newRow("points, an open Latin-1 last line")
+            << QStringLiteral("1,2\n-3,4\n5,6\ncaf\u00E9\u00FF!") << 64;
         QTest::newRow("Latin-1 high bytes") << QStringLiteral("\u0080\u00FF\n\u00E9t\u00E9\n\n\u007F") << 3;
         QTest::newRow("one wide chunk") << QStringLiteral("\u4E2D\u6587\n\u0800\u07FF\uFFFF") << 1024;
     }
