@@ -270,7 +270,7 @@ void Figures()
         QStringLiteral("MB"), TGoal::AtMost, 2.0, true });
     // Under X, the client another program: the bytes made as it asks, against bytes made before.
     Emit({ QStringLiteral(
-               "Select All, Copy and xclip -o counted to its end under X (Xvfb), 25M lines, against a plain Qt owner"),
+               "Select All, Copy and xclip -o read whole, in Xvfb, 25M lines, against a plain Qt owner"),
         QStringLiteral("TMemo"), QStringLiteral("QMimeData holding the bytes"), time("copy_x/TMemo/25000000"),
         time("copy_x/QMimeData/25000000"), ns, TGoal::AtMost, 1.1 });
     Emit({ QStringLiteral("arm move, angle panels at 100k lines against empty"),
