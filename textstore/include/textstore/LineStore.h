@@ -1,11 +1,11 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -185,12 +185,9 @@ private:
         std::uint32_t Units() const
         {
             switch (kind) {
-            case TKind::Points:
-                return pointUnits + static_cast<std::uint32_t>(tail.size());
-            case TKind::Narrow:
-                return static_cast<std::uint32_t>(narrow.size());
-            case TKind::Wide:
-                break;
+            case TKind::Points: return pointUnits + static_cast<std::uint32_t>(tail.size());
+            case TKind::Narrow: return static_cast<std::uint32_t>(narrow.size());
+            case TKind::Wide: break;
             }
             return static_cast<std::uint32_t>(wide.size());
         }
