@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -266,6 +267,50 @@ void CopyToClient(benchmark::State& state)
     }
 }
 
+// A key typed inside the log, after Select All and Copy when `copied`, and what it adds to the
+// resident size. Each key goes to a place no key went before, in either row, so that every one
+// changes a chunk as the log's open left it; it is undone untimed.
+void KeyInside(benchmark::State& state, bool copied)
+{
+    const long long lines = state.range(0);
+    TForm1& form = Window();
+    if (form.Memo3->LineCount() != lines && !OpenAndDraw(form, LogFile(lines))) {
+        state.SkipWithError("the log was not opened");
+        return;
+    }
+    TMemo& memo = *form.Memo3;
+    static int keys = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QGuiApplication::clipboard()->clear();
+        if (copied) {
+            QTest::keySequence(&memo, QKeySequence::SelectAll);
+            QTest::keySequence(&memo, QKeySequence::Copy);
+        }
+        // The middle half of the log, spread by the golden ratio.
+        const double place = 0.25 + 0.5 * std::fmod(0.618034 * ++keys, 1.0);
+        const qint64 at = memo.LineStartAt(qint64(double(memo.TextLength()) * place)) + 1;
+        memo.SetCaretPosition(at);
+        QCoreApplication::processEvents();
+        const double before = double(ResidentBytes());
+        const qint64 length = memo.TextLength();
+        state.ResumeTiming();
+        QTest::keyClick(&memo, Qt::Key_5);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        state.counters["grown_MB"] = (double(ResidentBytes()) - before) / 1e6;
+        if (memo.TextLength() != length + 1
+            || (copied
+                && QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")).size()
+                    != length))
+            state.SkipWithError("the key or the copy went wrong");
+        memo.Undo();
+        QGuiApplication::clipboard()->clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 // What serving the copy costs at the least: the log's text, as a client reads it, copied once.
 void CopyText(benchmark::State& state)
 {
@@ -307,6 +352,12 @@ void Register()
         ->Iterations(1)
         ->Repetitions(3)
         ->Unit(benchmark::kMillisecond);
+    for (const bool copied : { true, false })
+        benchmark::RegisterBenchmark(copied ? "copy_key/after_copy" : "copy_key/no_copy", KeyInside, copied)
+            ->Arg(25'000'000)
+            ->Iterations(1)
+            ->Repetitions(9)
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("open_lines/TForm1", OpenLines)
         ->ArgName("one_line")
         ->DenseRange(0, 1)

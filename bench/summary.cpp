@@ -257,6 +257,22 @@ void Figures()
     Emit({ QStringLiteral("Select All, Copy and a client's read of the clipboard, 25M lines"),
         QStringLiteral("TForm1"), QStringLiteral("one copy of the text"), time("copy/TForm1/25000000"),
         time("copy/text/25000000"), ns, TGoal::AtMost, 5.0 });
+    // The copy shares the log's chunks with the panel: a key inside it costs the chunk it changes.
+    const QString copied = QStringLiteral("copy_key/after_copy/25000000");
+    const QString uncopied = QStringLiteral("copy_key/no_copy/25000000");
+    Emit({ QStringLiteral(
+               "a key typed inside a 25M-line log after Select All and Copy, against without the copy"),
+        QStringLiteral("after the copy"), QStringLiteral("no copy"), Time(copied), Time(uncopied), ns,
+        TGoal::AtMost, 2.0 });
+    Emit({ QStringLiteral("resident added by that key after the copy, against without it"),
+        QStringLiteral("after the copy"), QStringLiteral("no copy"),
+        Counter(copied, QStringLiteral("grown_MB")), Counter(uncopied, QStringLiteral("grown_MB")),
+        QStringLiteral("MB"), TGoal::AtMost, 2.0, true });
+    // Under X, the client another program: the bytes made as it asks, against bytes made before.
+    Emit({ QStringLiteral(
+               "Select All, Copy and xclip -o read whole, in Xvfb, 25M lines, against a plain Qt owner"),
+        QStringLiteral("TMemo"), QStringLiteral("QMimeData holding the bytes"), time("copy_x/TMemo/25000000"),
+        time("copy_x/QMimeData/25000000"), ns, TGoal::AtMost, 1.1 });
     Emit({ QStringLiteral("arm move, angle panels at 100k lines against empty"),
         QStringLiteral("MoveArmTo at 100k"), QStringLiteral("at 0"), time("arm_move/MoveArmTo/100000"),
         time("arm_move/MoveArmTo/0"), ns, TGoal::AtMost, 1.2 });

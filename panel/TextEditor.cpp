@@ -126,7 +126,6 @@ void TTextEditor::Edit(
     change.user = user;
     change.detailed = change.removedLength <= TEditorChange::kDetailLimit
         && change.insertedLength <= TEditorChange::kDetailLimit;
-    Changing(from);
     const bool recorded = kind != TKind::Program;
     std::u16string removed;
     if (recorded || change.detailed)
@@ -201,7 +200,6 @@ void TTextEditor::SetText(const QString& text)
 
 void TTextEditor::SetLines(TLineStore&& lines)
 {
-    Changing(TPosition());
     TEditorChange change;
     change.text = true;
     change.removedLength = rows_->End().value;
@@ -266,11 +264,6 @@ void TTextEditor::Copy() const
 {
     if (HasSelection())
         clipboard_->Offer(QClipboard::Clipboard, SelectionStart(), SelectionEnd());
-}
-
-void TTextEditor::Changing(TPosition from) const
-{
-    clipboard_->Changing(from);
 }
 
 void TTextEditor::Cut()

@@ -28,8 +28,9 @@ case "${1:-build}" in
       wine64 m4 autoconf automake libtool)
     # ---- end of the cross suites
     ;;
-  # The start-up rows time the window under a real X server with a window manager, as users start it.
-  bench) packages+=(libbenchmark-dev xvfb xauth openbox) ;;
+  # The start-up rows time the window under a real X server with a window manager, as users start it;
+  # the clipboard rows read the copy as a client does, with xclip.
+  bench) packages+=(libbenchmark-dev xvfb xauth openbox xclip) ;;
 esac
 
 missing=()

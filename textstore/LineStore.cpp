@@ -3,8 +3,10 @@
 #include "core/PointLog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <charconv>
+#include <thread>
 #include <type_traits>
 
 namespace twolink {
@@ -273,9 +275,7 @@ TLineStore::TLineStore(std::uint32_t chunkUnits)
 
 void TLineStore::Clear()
 {
-    chunks_.clear();
-    chunks_.emplace_back();
-    chunks_.shrink_to_fit();
+    chunks_.Reset();
     firstLine_.assign(1, 0);
     firstUnit_.assign(1, 0);
     lineCount_ = 1;
@@ -341,20 +341,13 @@ std::int64_t TLineStore::LineAt(std::int64_t position) const
     return firstLine_[c] + chunks_[c].LineOfUnit(position - firstUnit_[c]);
 }
 
-void TLineStore::Copy(std::int64_t from, std::int64_t to, char16_t* out) const
+template <typename Chunks>
+void TLineStore::CopyFrom(const Chunks& chunk, std::size_t c, std::uint32_t j, std::uint32_t offset,
+    std::int64_t left, char16_t* out)
 {
-    assert(0 <= from && from <= to && to <= Size());
-    if (from == to)
-        return;
-    const std::int64_t line = LineAt(from);
-    std::size_t c = ChunkOfLine(line);
-    auto j = static_cast<std::uint32_t>(line - firstLine_[c]);
-    auto offset = static_cast<std::uint32_t>(from - LineStart(line));
-    std::int64_t left = to - from;
     while (left > 0) {
-        const TChunk& chunk = chunks_[c];
         // The line's text at hand: a point's start would cost a walk along its group.
-        const TLineText text = chunk.Text(j);
+        const TLineText text = chunk(c).Text(j);
         const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(text.length - offset, left));
         if (text.wide)
             std::copy(text.wide + offset, text.wide + offset + n, out);
@@ -367,11 +360,23 @@ void TLineStore::Copy(std::int64_t from, std::int64_t to, char16_t* out) const
         *out++ = u'\n';
         --left;
         offset = 0;
-        if (++j == chunk.Lines()) {
+        if (++j == chunk(c).Lines()) {
             ++c;
             j = 0;
         }
     }
+}
+
+void TLineStore::Copy(std::int64_t from, std::int64_t to, char16_t* out) const
+{
+    assert(0 <= from && from <= to && to <= Size());
+    if (from == to)
+        return;
+    const std::int64_t line = LineAt(from);
+    const std::size_t c = ChunkOfLine(line);
+    CopyFrom([this](std::size_t k) -> const TChunk& { return chunks_[k]; }, c,
+        static_cast<std::uint32_t>(line - firstLine_[c]), static_cast<std::uint32_t>(from - LineStart(line)),
+        to - from, out);
 }
 
 std::u16string TLineStore::Text(std::int64_t from, std::int64_t to) const
@@ -386,36 +391,37 @@ template <typename Unit> std::size_t TLineStore::AppendAt(std::size_t c, std::ba
     std::size_t pos = 0;
     for (;;) {
         const std::size_t nl = text.find(Unit('\n'), pos);
-        chunks_[c].AppendUnits(text.substr(
+        TChunk& chunk = chunks_.Write(c);
+        chunk.AppendUnits(text.substr(
             pos, nl == std::basic_string_view<Unit>::npos ? std::basic_string_view<Unit>::npos : nl - pos));
         if (nl == std::basic_string_view<Unit>::npos)
             return c;
         pos = nl + 1;
-        if (chunks_[c].Units() >= chunkUnits_) {
+        if (chunk.Units() >= chunkUnits_) {
             // A full chunk keeps no spare capacity: only the last one grows.
-            chunks_[c].Seal();
-            chunks_.insert(chunks_.begin() + std::ptrdiff_t(c) + 1, TChunk {});
+            chunk.Seal();
+            chunks_.Insert(c + 1, TChunk {});
             ++c;
         } else {
-            chunks_[c].BreakLine();
+            chunk.BreakLine();
         }
     }
 }
 
 void TLineStore::StartChunk()
 {
-    TChunk& full = chunks_.back();
+    TChunk& full = chunks_.WriteBack();
     full.Seal();
     const std::int64_t line = firstLine_.back() + full.Lines();
     const std::int64_t unit = firstUnit_.back() + full.Units() + full.Lines();
-    chunks_.emplace_back();
+    chunks_.Append(TChunk {});
     firstLine_.push_back(line);
     firstUnit_.push_back(unit);
 }
 
 void TLineStore::AppendLine(std::string_view latin1)
 {
-    TChunk& last = chunks_.back();
+    TChunk& last = chunks_.WriteBack();
     last.AppendUnits(latin1);
     if (last.Units() >= chunkUnits_)
         StartChunk();
@@ -427,9 +433,9 @@ void TLineStore::AppendLine(std::string_view latin1)
 
 void TLineStore::AppendPointLine(std::int32_t x, std::int32_t y)
 {
-    TChunk& last = chunks_.back();
+    const TChunk& last = chunks_.back();
     const std::uint32_t length = DecimalLength(x) + 1 + DecimalLength(y);
-    if (last.Units() + length < chunkUnits_ && last.PushPoint(x, y)) {
+    if (last.Units() + length < chunkUnits_ && chunks_.WriteBack().PushPoint(x, y)) {
         ++lineCount_;
         units_ += length;
         return;
@@ -451,10 +457,9 @@ void TLineStore::AppendLines(TLineStore&& other)
     }
     // The empty line after the final break goes: the break becomes the end of this last chunk,
     // and other's first line starts the next one.
-    TChunk& last = chunks_.back();
-    if (last.Lines() == 1) {
-        chunks_.pop_back();
-    } else if (last.IsPoints()) {
+    if (chunks_.back().Lines() == 1) {
+        chunks_.PopBack();
+    } else if (TChunk& last = chunks_.WriteBack(); last.IsPoints()) {
         const std::uint32_t j = last.Points() - 1;
         unsigned char text[24];
         const std::uint32_t length = PointText(last.xy[2 * j], last.xy[2 * j + 1], text);
@@ -468,8 +473,7 @@ void TLineStore::AppendLines(TLineStore&& other)
         last.starts.pop_back();
         last.Seal();
     }
-    for (TChunk& chunk : other.chunks_)
-        chunks_.push_back(std::move(chunk));
+    chunks_.Append(std::move(other.chunks_));
     other.Clear();
     Reindex(0);
 }
@@ -478,10 +482,10 @@ void TLineStore::MergeSmall(std::size_t c)
 {
     if (c + 1 >= chunks_.size())
         return;
-    TChunk& a = chunks_[c];
-    TChunk& b = chunks_[c + 1];
-    if (std::uint64_t(a.Units()) + b.Units() > chunkUnits_ / 2)
+    if (std::uint64_t(chunks_[c].Units()) + chunks_[c + 1].Units() > chunkUnits_ / 2)
         return;
+    TChunk& a = chunks_.Write(c);
+    TChunk& b = chunks_.Write(c + 1);
     a.ToText();
     b.ToText();
     const std::uint32_t base = a.Units();
@@ -500,7 +504,7 @@ void TLineStore::MergeSmall(std::size_t c)
     for (const std::uint32_t start : b.starts)
         a.starts.push_back(base + start);
     a.maxLength = std::max(a.maxLength, b.maxLength);
-    chunks_.erase(chunks_.begin() + std::ptrdiff_t(c) + 1);
+    chunks_.Erase(c + 1, c + 2);
 }
 
 void TLineStore::Reindex(std::size_t from)
@@ -549,8 +553,12 @@ TLineStore::TChange TLineStore::Replace(std::int64_t from, std::int64_t to, std:
                 carry += u'\n';
         }
     }
-    chunks_[cf].Cut(jf, headUnits);
-    chunks_.erase(chunks_.begin() + std::ptrdiff_t(cf) + 1, chunks_.begin() + std::ptrdiff_t(ct) + 1);
+    // A chunk a snapshot holds is left to it whole; the store takes only its head.
+    if (chunks_.Shared(cf))
+        chunks_.Put(cf, HeadOf(chunks_[cf], jf, headUnits));
+    else
+        chunks_.Write(cf).Cut(jf, headUnits);
+    chunks_.Erase(cf + 1, ct + 1);
     std::size_t c = AppendAt(cf, text);
     c = AppendAt(c, std::u16string_view(carry));
     MergeSmall(c);
@@ -565,13 +573,334 @@ TLineStore::TChange TLineStore::Replace(std::int64_t from, std::int64_t to, std:
     return change;
 }
 
+std::size_t TLineStore::ChunkBytes(const TChunk& chunk)
+{
+    // The chunk and its share count sit in one block.
+    return sizeof(TChunk) + 2 * sizeof(long) + chunk.narrow.capacity() + chunk.wide.capacity() * 2
+        + chunk.starts.capacity() * 4 + chunk.xy.capacity() * 2
+        + (chunk.tail.capacity() > 15 ? chunk.tail.capacity() : 0);
+}
+
 std::size_t TLineStore::Bytes() const
 {
+    std::size_t bytes = chunks_.capacity() * sizeof(std::shared_ptr<TChunk>)
+        + (firstLine_.capacity() + firstUnit_.capacity()) * 8;
+    for (std::size_t c = 0; c < chunks_.size(); ++c)
+        bytes += ChunkBytes(chunks_[c]);
+    return bytes;
+}
+
+} // namespace twolink
+
+namespace twolink {
+
+namespace {
+
+bool IsHighSurrogate(char16_t u)
+{
+    return u >= 0xD800 && u < 0xDC00;
+}
+
+bool IsSurrogate(char16_t u)
+{
+    return u >= 0xD800 && u < 0xE000;
+}
+
+// Bytes of UTF-16 units as UTF-8, as QString::toUtf8 makes them: a lone surrogate is '?'.
+std::size_t WideUtf8Size(const char16_t* units, std::uint32_t n)
+{
+    std::size_t bytes = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const char16_t u = units[i];
+        if (u < 0x80)
+            bytes += 1;
+        else if (u < 0x800)
+            bytes += 2;
+        else if (!IsSurrogate(u))
+            bytes += 3;
+        else if (IsHighSurrogate(u) && i + 1 < n && IsSurrogate(units[i + 1])
+            && !IsHighSurrogate(units[i + 1]))
+            bytes += 4, ++i;
+        else
+            bytes += 1;
+    }
+    return bytes;
+}
+
+char* WriteWideUtf8(const char16_t* units, std::uint32_t n, char* out)
+{
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const char32_t u = units[i];
+        if (u < 0x80) {
+            *out++ = char(u);
+        } else if (u < 0x800) {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (!IsSurrogate(char16_t(u))) {
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        } else if (IsHighSurrogate(char16_t(u)) && i + 1 < n && IsSurrogate(units[i + 1])
+            && !IsHighSurrogate(units[i + 1])) {
+            const char32_t code = 0x10000 + ((u - 0xD800) << 10) + (units[++i] - 0xDC00);
+            *out++ = char(0xF0 | (code >> 18));
+            *out++ = char(0x80 | ((code >> 12) & 0x3F));
+            *out++ = char(0x80 | ((code >> 6) & 0x3F));
+            *out++ = char(0x80 | (code & 0x3F));
+        } else {
+            *out++ = '?';
+        }
+    }
+    return out;
+}
+
+std::size_t NarrowUtf8Size(const unsigned char* units, std::uint32_t n)
+{
+    return n + std::size_t(std::count_if(units, units + n, [](unsigned char u) { return u >= 0x80; }));
+}
+
+char* WriteNarrowUtf8(const unsigned char* units, std::uint32_t n, char* out)
+{
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const unsigned char u = units[i];
+        if (u < 0x80) {
+            *out++ = char(u);
+        } else {
+            *out++ = char(0xC0 | (u >> 6));
+            *out++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Calls work(i) for every i in [0, count), on up to `threads` threads.
+template <typename Work> void ForEachParallel(std::size_t count, unsigned threads, const Work& work)
+{
+    threads = std::min<unsigned>(threads, static_cast<unsigned>(count));
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < count; ++i)
+            work(i);
+        return;
+    }
+    std::atomic<std::size_t> next { 0 };
+    const auto run = [&] {
+        for (std::size_t i = next++; i < count; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(threads - 1);
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back(run);
+    run();
+    for (std::thread& thread : pool)
+        thread.join();
+}
+
+} // namespace
+
+// Line by line over the chunk's text, a point's made at the call: a formatter that knows how a
+// chunk keeps its points may take this one's place.
+std::size_t TLineStore::Utf8Size(
+    const TChunk& chunk, std::uint32_t j, std::uint32_t offset, std::int64_t units)
+{
+    if (chunk.IsPoints()) {
+        // Points' texts and their line breaks are ASCII, a byte a unit: only the last line, text,
+        // may need more.
+        const std::int64_t from = std::int64_t(chunk.Start(j)) + j + offset;
+        const std::int64_t tail = std::int64_t(chunk.pointUnits) + chunk.Points();
+        const std::int64_t end = from + units;
+        if (end <= tail)
+            return std::size_t(units);
+        const std::int64_t first = std::max(from, tail) - tail;
+        const auto n = static_cast<std::uint32_t>(end - tail - first);
+        return std::size_t(units) - n
+            + NarrowUtf8Size(reinterpret_cast<const unsigned char*>(chunk.tail.data()) + first, n);
+    }
+    std::size_t bytes = 0;
+    for (std::int64_t left = units; left > 0; ++j, offset = 0) {
+        const TLineText text = chunk.Text(j);
+        const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(text.length - offset, left));
+        bytes += text.wide ? WideUtf8Size(text.wide + offset, n) : NarrowUtf8Size(text.narrow + offset, n);
+        left -= n;
+        if (left == 0)
+            break;
+        ++bytes; // the line break
+        --left;
+    }
+    return bytes;
+}
+
+char* TLineStore::WriteUtf8(
+    const TChunk& chunk, std::uint32_t j, std::uint32_t offset, std::int64_t units, char* out)
+{
+    for (std::int64_t left = units; left > 0; ++j, offset = 0) {
+        const TLineText text = chunk.Text(j);
+        const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(text.length - offset, left));
+        out = text.wide ? WriteWideUtf8(text.wide + offset, n, out)
+                        : WriteNarrowUtf8(text.narrow + offset, n, out);
+        left -= n;
+        if (left == 0)
+            break;
+        *out++ = '\n';
+        --left;
+    }
+    return out;
+}
+
+TLineStore::TChunk& TLineStore::TChunks::Write(std::size_t c)
+{
+    std::shared_ptr<TChunk>& item = items_[c];
+    if (item.use_count() > 1)
+        item = std::make_shared<TChunk>(*item);
+    return *item;
+}
+
+void TLineStore::TChunks::Put(std::size_t c, TChunk chunk)
+{
+    items_[c] = std::make_shared<TChunk>(std::move(chunk));
+}
+
+TLineStore::TChunk TLineStore::HeadOf(const TChunk& chunk, std::uint32_t j, std::uint32_t head)
+{
+    TChunk kept;
+    const auto append = [&kept](const TLineText& text, std::uint32_t n) {
+        if (text.wide)
+            kept.AppendUnits(std::u16string_view(text.wide, n));
+        else
+            kept.AppendUnits(std::string_view(reinterpret_cast<const char*>(text.narrow), n));
+    };
+    for (std::uint32_t k = 0; k < j; ++k) {
+        const TLineText text = chunk.Text(k);
+        append(text, text.length);
+        kept.BreakLine();
+    }
+    append(chunk.Text(j), head);
+    return kept;
+}
+
+void TLineStore::TChunks::Insert(std::size_t at, TChunk chunk)
+{
+    items_.insert(items_.begin() + std::ptrdiff_t(at), std::make_shared<TChunk>(std::move(chunk)));
+}
+
+void TLineStore::TChunks::Append(TChunks&& other)
+{
+    items_.insert(items_.end(), std::make_move_iterator(other.items_.begin()),
+        std::make_move_iterator(other.items_.end()));
+    other.items_.clear();
+}
+
+void TLineStore::TChunks::Erase(std::size_t from, std::size_t to)
+{
+    items_.erase(items_.begin() + std::ptrdiff_t(from), items_.begin() + std::ptrdiff_t(to));
+}
+
+void TLineStore::TChunks::Reset()
+{
+    items_.clear();
+    items_.shrink_to_fit();
+    items_.push_back(std::make_shared<TChunk>());
+}
+
+std::size_t TLineStore::SharedChunks() const
+{
+    std::size_t shared = 0;
+    for (std::size_t c = 0; c < chunks_.size(); ++c)
+        shared += chunks_.Shared(c) ? 1 : 0;
+    return shared;
+}
+
+TLineStore::TSnapshot TLineStore::Snapshot(std::int64_t from, std::int64_t to) const
+{
+    assert(0 <= from && from <= to && to <= Size());
+    TSnapshot snapshot;
+    if (from == to)
+        return snapshot;
+    const std::size_t first = ChunkOfPosition(from);
+    // The last unit's chunk: a stretch that ends at a chunk's start takes nothing of it.
+    const std::size_t last = ChunkOfPosition(to - 1);
+    snapshot.chunks_.reserve(last - first + 1);
+    snapshot.firstUnit_.reserve(last - first + 1);
+    for (std::size_t c = first; c <= last; ++c) {
+        snapshot.chunks_.push_back(chunks_.Share(c));
+        snapshot.firstUnit_.push_back(firstUnit_[c] - firstUnit_[first]);
+    }
+    snapshot.from_ = from - firstUnit_[first];
+    snapshot.size_ = to - from;
+    return snapshot;
+}
+
+TLineStore::TSnapshot::TPlace TLineStore::TSnapshot::PlaceOf(std::int64_t position) const
+{
+    const std::int64_t at = from_ + position;
+    TPlace place;
+    place.c = static_cast<std::size_t>(
+                  std::upper_bound(firstUnit_.begin(), firstUnit_.end(), at) - firstUnit_.begin())
+        - 1;
+    const TChunk& chunk = *chunks_[place.c];
+    const std::int64_t rel = at - firstUnit_[place.c];
+    place.j = chunk.LineOfUnit(rel);
+    place.offset = static_cast<std::uint32_t>(rel - chunk.Start(place.j) - place.j);
+    return place;
+}
+
+void TLineStore::TSnapshot::Copy(std::int64_t from, std::int64_t to, char16_t* out) const
+{
+    assert(0 <= from && from <= to && to <= size_);
+    if (from == to)
+        return;
+    const TPlace place = PlaceOf(from);
+    CopyFrom([this](std::size_t k) -> const TChunk& { return *chunks_[k]; }, place.c, place.j, place.offset,
+        to - from, out);
+}
+
+void TLineStore::TSnapshot::WriteUtf8(const std::function<char*(std::size_t)>& allocate) const
+{
+    // A piece for each chunk: where the stretch enters it and how many of its units it takes.
+    struct TPiece
+    {
+        TPlace place;
+        std::int64_t units = 0;
+        std::size_t bytes = 0;
+        std::size_t at = 0;
+    };
+    std::vector<TPiece> pieces(chunks_.size());
+    for (std::size_t k = 0; k < chunks_.size(); ++k) {
+        const std::int64_t begin = std::max(from_, firstUnit_[k]);
+        const std::int64_t end
+            = k + 1 < chunks_.size() ? std::min(from_ + size_, firstUnit_[k + 1]) : from_ + size_;
+        pieces[k].place = PlaceOf(begin - from_);
+        pieces[k].units = end - begin;
+    }
+    // Threads pay for a long stretch only; a client asks for a short one at a key's pace.
+    const unsigned threads = size_ < (std::int64_t(1) << 20)
+        ? 1
+        : std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+    ForEachParallel(pieces.size(), threads, [&](std::size_t k) {
+        TPiece& piece = pieces[k];
+        piece.bytes = Utf8Size(*chunks_[k], piece.place.j, piece.place.offset, piece.units);
+    });
+    std::size_t total = 0;
+    for (TPiece& piece : pieces) {
+        piece.at = total;
+        total += piece.bytes;
+    }
+    char* out = allocate(total);
+    ForEachParallel(pieces.size(), threads, [&](std::size_t k) {
+        const TPiece& piece = pieces[k];
+        [[maybe_unused]] const char* end = TLineStore::WriteUtf8(
+            *chunks_[k], piece.place.j, piece.place.offset, piece.units, out + piece.at);
+        assert(end == out + piece.at + piece.bytes);
+    });
+}
+
+std::size_t TLineStore::TSnapshot::Bytes() const
+{
     std::size_t bytes
-        = chunks_.capacity() * sizeof(TChunk) + (firstLine_.capacity() + firstUnit_.capacity()) * 8;
-    for (const TChunk& chunk : chunks_)
-        bytes += chunk.narrow.capacity() + chunk.wide.capacity() * 2 + chunk.starts.capacity() * 4
-            + chunk.xy.capacity() * 2 + (chunk.tail.capacity() > 15 ? chunk.tail.capacity() : 0);
+        = chunks_.capacity() * sizeof(std::shared_ptr<const TChunk>) + firstUnit_.capacity() * 8;
+    for (const std::shared_ptr<const TChunk>& chunk : chunks_)
+        if (chunk.use_count() == 1)
+            bytes += ChunkBytes(*chunk);
     return bytes;
 }
 

@@ -58,10 +58,10 @@ struct TOutcome
     QString text; // after a middle-click at the start
 };
 
-// Selects [from, to) with a drag, changes the text, then reads the primary selection and
-// middle-clicks at the start.
+// Selects [from, to) with a drag, changes the text (typing at `at`), then reads the primary
+// selection and middle-clicks at the start.
 template <typename Widget>
-TOutcome Run(Widget& widget, QWidget* surface, int from, int to, const QString& change)
+TOutcome Run(Widget& widget, QWidget* surface, int from, int to, const QString& change, int at)
 {
     widget.show();
     if (!QTest::qWaitForWindowExposed(&widget))
@@ -74,8 +74,8 @@ TOutcome Run(Widget& widget, QWidget* surface, int from, int to, const QString& 
     if (change == u"delete") {
         QTest::keyClick(&widget, Qt::Key_Delete);
     } else {
-        // A click at the start leaves the selection offered; then typing there.
-        QTest::mouseClick(surface, Qt::LeftButton, {}, PointIn(widget, 0), 1000);
+        // A click leaves the selection offered; then typing there.
+        QTest::mouseClick(surface, Qt::LeftButton, {}, PointIn(widget, at), 1000);
         QTest::keyClicks(&widget, change);
     }
     TOutcome outcome;
@@ -181,9 +181,15 @@ void TestPanelUnderX::keepsWhatWasSelected_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("change");
-    QTest::newRow("the selection deleted") << QStringLiteral("alpha beta gamma delta") << 6 << 10 << "delete";
-    QTest::newRow("typing before the selection")
-        << QStringLiteral("alpha beta gamma delta") << 6 << 10 << "XYZ";
+    QTest::addColumn<int>("at");
+    const QString plain = QStringLiteral("alpha beta gamma delta");
+    // Letters of two, three and four bytes in UTF-8, a client reading them as bytes.
+    const QString wide = QStringLiteral("caf\u00E9 \u03A9\u4E2D\U0001F600 \u00FF end");
+    QTest::newRow("the selection deleted") << plain << 6 << 10 << "delete" << 0;
+    QTest::newRow("typing before the selection") << plain << 6 << 10 << "XYZ" << 0;
+    QTest::newRow("typing inside the selection") << plain << 6 << 16 << "XYZ" << 8;
+    QTest::newRow("typing after the selection") << plain << 6 << 10 << "XYZ" << 22;
+    QTest::newRow("typing inside wide letters") << wide << 3 << 14 << "XY" << 7;
 }
 
 void TestPanelUnderX::keepsWhatWasSelected()
@@ -192,15 +198,16 @@ void TestPanelUnderX::keepsWhatWasSelected()
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(QString, change);
+    QFETCH(int, at);
     QVERIFY(QGuiApplication::clipboard()->supportsSelection());
     TMemoUnderTest memo;
     memo.resize(300, 200);
     memo.SetText(text);
-    const TOutcome ours = Run(memo, &memo, from, to, change);
+    const TOutcome ours = Run(memo, &memo, from, to, change, at);
     QPlainTextEdit qt;
     qt.resize(300, 200);
     qt.setPlainText(text);
-    const TOutcome theirs = Run(qt, qt.viewport(), from, to, change);
+    const TOutcome theirs = Run(qt, qt.viewport(), from, to, change, at);
     QCOMPARE(ours.read, theirs.read);
     QCOMPARE(ours.text, theirs.text);
     // What Qt's widget offers is the selected text itself.

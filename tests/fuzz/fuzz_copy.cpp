@@ -3,8 +3,10 @@
 // stores built apart and joined, wide letters typed in) are offered on the clipboard and, where the
 // platform has one, the primary selection. Every format a client reads, as bytes and as text,
 // must hold the stretch as it was when offered: through edits inside, before and after it, a whole
-// new text, the other panel's offers, the panel going away, and stretches longer than the block
-// the offer encodes at a time, with a surrogate pair on the block's edge.
+// new text, the other panel's offers, the panel going away, and stretches longer than a megabyte,
+// with a surrogate pair near its edge. The offers share the store's chunks, so each panel's own
+// text must stay its model's too: an offer must not see the panel's edits, nor the panel the
+// offer's.
 #include "Input.h"
 #include "OpenedLines.h"
 #include "panel/Clipboard.h"
@@ -34,8 +36,8 @@ void Check(bool ok)
 }
 
 // A panel's parts as the widget holds them, the clipboard going before the rows it reads. Rows
-// as wide as a line over a block long, which is otherwise broken into rows again at every edit;
-// the offers read the store, not the rows.
+// as wide as a line of a megabyte, which is otherwise broken into rows again at every edit; the
+// offers read the store, not the rows.
 struct TPanel
 {
     TPanel() { rows.SetRowWidth(1 << 30); }
@@ -95,12 +97,11 @@ std::u16string Typed(TInput& input)
     return text;
 }
 
-// An edit as the editor makes one: the offers told first, the whole text replaced by clearing.
+// An edit as the editor makes one, the whole text replaced by clearing.
 void Edit(TPanel& panel, std::int64_t from, std::int64_t to, const std::u16string& text)
 {
     if (from == to && text.empty())
         return;
-    panel.clipboard.Changing(TPosition(from));
     if (from == 0 && to == std::int64_t(panel.model.size()) && to > from) {
         panel.rows.Clear();
         panel.rows.Replace(TPosition(), TPosition(), text);
@@ -112,8 +113,8 @@ void Edit(TPanel& panel, std::int64_t from, std::int64_t to, const std::u16strin
 
 constexpr std::uint32_t kLongLine = 0xB1;
 
-// A Latin-1 line about the offer's block long, then emoji, so that a stretch from near its start
-// has a surrogate pair on, before or after the block's edge.
+// A Latin-1 line of about a megabyte, then emoji: a stretch from near its start is long enough
+// to be made into bytes by several threads, one a chunk, and may end inside a surrogate pair.
 void AppendLongLine(TInput& input, TPanel& panel)
 {
     const std::size_t length = (std::size_t(1) << 20) - 8 + input.Byte() % 16;
@@ -169,7 +170,6 @@ public:
             // Open: a whole new text.
             std::u16string model;
             TLineStore lines = OpenedLines(input, model);
-            panel.clipboard.Changing(TPosition());
             panel.rows.Assign(std::move(lines));
             panel.model = std::move(model);
             break;
@@ -215,6 +215,11 @@ public:
     {
         CheckOffer(QClipboard::Clipboard, copied_);
         CheckOffer(QClipboard::Selection, selected_);
+        for (const auto& panel : panels_) {
+            const TLineStore& store = panel->rows.Store();
+            ::Check(store.Size() == std::int64_t(panel->model.size()));
+            ::Check(store.Text(0, store.Size()) == panel->model);
+        }
     }
 
 private:

@@ -168,9 +168,6 @@ private:
     // program's edit too); otherwise the caret and the anchor follow the edit as a text cursor does.
     void Edit(TPosition from, TPosition to, const QString& text, TKind kind, bool user,
         TPosition caret = TPosition(-1));
-    // Before a change of units from `from` on: a copy on the clipboard that it would alter takes
-    // its own text.
-    void Changing(TPosition from) const;
     void RecordUndo(TPosition from, TPosition to, std::u16string removed, std::int64_t added, TKind kind);
     void Delete(TPosition from, TPosition to);
     TPosition VerticalTarget(std::int64_t rows) const;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <algorithm>
 #include <string_view>
@@ -25,8 +27,14 @@ namespace twolink {
 //
 // Any unit is kept as given: NUL, control characters and lone surrogates included. Only '\n'
 // separates lines.
+//
+// A snapshot of a stretch shares the chunks it covers with the store: the store copies a chunk
+// only when it is about to change one a snapshot still holds, so a snapshot costs nothing until
+// then, and an edit after it costs the chunk it touches.
 class TLineStore
 {
+    struct TChunk;
+
 public:
     // A line's units where they are kept; valid until the next change.
     struct TLineText
@@ -101,6 +109,45 @@ public:
     // Heap bytes the store holds, capacity included.
     std::size_t Bytes() const;
 
+    // Units [from, to) as they are now, for as long as the snapshot is kept, whatever the store
+    // does meanwhile, the store's own end included.
+    class TSnapshot
+    {
+    public:
+        TSnapshot() = default;
+        std::int64_t Size() const { return size_; }
+        // Copies units [from, to) of the stretch to `out`, which has room for to - from units.
+        // ASSUMPTION: 0 <= from <= to <= Size().
+        void Copy(std::int64_t from, std::int64_t to, char16_t* out) const;
+        // The stretch as UTF-8, a lone surrogate as '?': `allocate(n)` is asked once for room
+        // for all n bytes, which are then written there. Large stretches are written by several
+        // threads at once.
+        void WriteUtf8(const std::function<char*(std::size_t)>& allocate) const;
+        // Heap bytes the snapshot alone keeps: its chunks that no store or other snapshot holds.
+        std::size_t Bytes() const;
+
+    private:
+        friend class TLineStore;
+        // A line of the stretch: its chunk's index in `chunks_`, the line in that chunk, and a
+        // unit of the line.
+        struct TPlace
+        {
+            std::size_t c = 0;
+            std::uint32_t j = 0;
+            std::uint32_t offset = 0;
+        };
+        TPlace PlaceOf(std::int64_t position) const;
+
+        std::vector<std::shared_ptr<const TChunk>> chunks_;
+        std::vector<std::int64_t> firstUnit_; // per chunk, line breaks counted, the first at 0
+        std::int64_t from_ = 0; // the stretch's first unit in the first chunk
+        std::int64_t size_ = 0;
+    };
+    // ASSUMPTION: 0 <= from <= to <= Size().
+    TSnapshot Snapshot(std::int64_t from, std::int64_t to) const;
+    // Chunks the store holds that a snapshot holds too.
+    std::size_t SharedChunks() const;
+
     // Calls visit(line, TLineText) for every line, but the points a chunk keeps as numbers when
     // `skipPoints`: a caller that knows every point's text fits a row skips a log of points
     // without making its texts. A point's text is at most kLongestPoint units of "0123456789,-".
@@ -170,6 +217,52 @@ private:
         void Seal();
     };
 
+    // The chunks, each shared with the snapshots taken of it until the store changes it: reading
+    // one is plain, changing one goes through Write.
+    class TChunks
+    {
+    public:
+        std::size_t size() const { return items_.size(); }
+        std::size_t capacity() const { return items_.capacity(); }
+        const TChunk& operator[](std::size_t c) const { return *items_[c]; }
+        const TChunk& back() const { return *items_.back(); }
+        // Chunk c, to change: copied first while a snapshot holds it.
+        TChunk& Write(std::size_t c);
+        TChunk& WriteBack() { return Write(items_.size() - 1); }
+        std::shared_ptr<const TChunk> Share(std::size_t c) const { return items_[c]; }
+        bool Shared(std::size_t c) const { return items_[c].use_count() > 1; }
+        // Chunk c becomes `chunk`; a snapshot holding the old one keeps it.
+        void Put(std::size_t c, TChunk chunk);
+        void Insert(std::size_t at, TChunk chunk);
+        void Append(TChunk chunk) { Insert(items_.size(), std::move(chunk)); }
+        // Takes other's chunks as they are, shared or not.
+        void Append(TChunks&& other);
+        void Erase(std::size_t from, std::size_t to);
+        void PopBack() { items_.pop_back(); }
+        // Just one empty chunk.
+        void Reset();
+
+    private:
+        std::vector<std::shared_ptr<TChunk>> items_;
+    };
+
+    // Copies `left` units from line j of chunk c on, unit `offset` of it first, to `out`;
+    // chunk(c) gives chunk c.
+    template <typename Chunks>
+    static void CopyFrom(const Chunks& chunk, std::size_t c, std::uint32_t j, std::uint32_t offset,
+        std::int64_t left, char16_t* out);
+
+    static std::size_t ChunkBytes(const TChunk& chunk);
+    // Lines [0, j) of a chunk and the first `head` units of line j, as a chunk of their own: what
+    // Cut would keep, made without copying the rest.
+    static TChunk HeadOf(const TChunk& chunk, std::uint32_t j, std::uint32_t head);
+    // `units` units of a chunk, line breaks counted, from unit `offset` of line j on, as UTF-8:
+    // how many bytes, and the bytes written to `out`, which returns past them.
+    static std::size_t Utf8Size(
+        const TChunk& chunk, std::uint32_t j, std::uint32_t offset, std::int64_t units);
+    static char* WriteUtf8(
+        const TChunk& chunk, std::uint32_t j, std::uint32_t offset, std::int64_t units, char* out);
+
     std::size_t ChunkOfLine(std::int64_t line) const;
     std::size_t ChunkOfPosition(std::int64_t position) const;
     // Appends text to the open last line of chunk `c`, starting chunks after it when one fills;
@@ -180,7 +273,7 @@ private:
     void MergeSmall(std::size_t c);
     void Reindex(std::size_t from);
 
-    std::vector<TChunk> chunks_;
+    TChunks chunks_;
     std::vector<std::int64_t> firstLine_; // per chunk
     std::vector<std::int64_t> firstUnit_; // per chunk, line breaks counted
     std::uint32_t chunkUnits_;
