@@ -2,6 +2,7 @@
 
 #include "core/Numbers.h"
 #include "kinematics/Arm.h"
+#include "kinematics/Geometry.h"
 #include "i18n/DecimalSeparator.h"
 #include "ui/Unit1.h"
 
@@ -10,8 +11,6 @@
 namespace twolink {
 
 namespace {
-
-constexpr TPoint kShoulder { 200, 200 };
 
 QString Where(TPoint p)
 {
@@ -22,7 +21,7 @@ QString DescribePointer(int x, int y)
 {
     const TPoint p { x, y };
     const QString distance
-        = QString::fromStdString(AngleText(PointDistance(kShoulder, p), DecimalSeparatorText()));
+        = QString::fromStdString(AngleText(PointDistance(kBase, p), DecimalSeparatorText()));
     return (Reachable(p) ? QCoreApplication::translate(
                 "KeyboardPointer", "Pointer at %1, within reach, %2 from the shoulder.")
                          : QCoreApplication::translate(
@@ -76,7 +75,7 @@ QString Outcome(TForm1& form, const TPaintBox::TKeyInput& input, const std::func
 void InstallKeyboardPointer(TForm1& form)
 {
     TPaintBox* box = form.PaintBox1;
-    box->SetPointerHome({ kShoulder.X, kShoulder.Y });
+    box->SetPointerHome({ kBase.X, kBase.Y });
     box->DescribePointer = &DescribePointer;
     box->OnKeyInput = [&form](const TPaintBox::TKeyInput& input, const std::function<void()>& deliver) {
         return Outcome(form, input, deliver);

@@ -106,8 +106,8 @@ private:
 
     TCanvas canvas_;
     bool repaintPending_ = true;
-    QPoint home_ { 200, 200 };
-    QPoint pointer_ { 200, 200 };
+    QPoint home_; // the window sets it
+    QPoint pointer_;
     bool held_ = false;
     QString told_;
     QPointer<QWidget> returnFocus_;
