@@ -37,9 +37,8 @@ int main(int argc, char* argv[])
     twolink::InstallTranslations();
     QGuiApplication::setDesktopFileName(twolink::ApplicationId());
     twolink::ReportFirstFrameWhenAsked();
-    twolink::TForm1 form;
+    twolink::TForm1 form(nullptr, twolink::TForm1::TShow::WhileBuilding);
     twolink::Form1 = &form;
-    form.show();
     // Opened as Open Point Log opens a file, once the window runs: a refusal shows over it.
     if (!commandLine.File.isEmpty())
         QMetaObject::invokeMethod(

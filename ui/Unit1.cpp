@@ -98,10 +98,17 @@ QFont WindowFont()
     return font;
 }
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(QWidget* parent, TShow show)
     : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Form1"));
+    // Designed as a 943 x 464 window whose client area is 927 x 425; move() places the frame.
+    resize(927, 425);
+    move(293, 397);
+    PlaceOnFirstShow(*this, { 293, 397, 943, 464 });
+    // Nothing is painted before the event loop runs, by which time every control is there.
+    if (show == TShow::WhileBuilding)
+        QWidget::show();
     setFont(WindowFont());
 
     // Created in this order; the fields are declared in another.
@@ -156,13 +163,14 @@ TForm1::TForm1(QWidget* parent)
 
     DescribeControls(*this);
 
-    // Designed as a 943 x 464 window whose client area is 927 x 425; move() places the frame.
-    resize(927, 425);
-    move(293, 397);
-    PlaceOnFirstShow(*this, { 293, 397, 943, 464 });
     InstallFileActions(*this);
     InstallHelp(*this);
     InstallDrawingMenu(*this);
+    // Controls made inside a shown window stay hidden until shown themselves.
+    if (show == TShow::WhileBuilding)
+        for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!control->isWindow() && !control->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                control->show();
 }
 
 void TForm1::SetWait(TWait* wait)
