@@ -37,8 +37,7 @@ int main(int argc, char* argv[])
     twolink::InstallTranslations();
     QGuiApplication::setDesktopFileName(twolink::ApplicationId());
     twolink::ReportFirstFrameWhenAsked();
-    twolink::TForm1 form;
-    form.show();
+    twolink::TForm1 form(nullptr, twolink::TForm1::TShow::WhileBuilding);
     // Opened as Open Point Log opens a file, once the window runs: a refusal shows over it.
     if (!commandLine.File.isEmpty())
         QMetaObject::invokeMethod(

@@ -17,10 +17,17 @@
 
 namespace twolink {
 
-TForm1::TForm1(QWidget* parent)
+TForm1::TForm1(QWidget* parent, TShow show)
     : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Form1"));
+    // Designed as a 943 x 464 window whose client area is 927 x 425; move() places the frame.
+    resize(927, 425);
+    move(293, 397);
+    PlaceOnFirstShow(*this, { 293, 397, 943, 464 });
+    // Nothing is painted before the event loop runs, by which time every control is there.
+    if (show == TShow::WhileBuilding)
+        QWidget::show();
     setFont(WindowFont());
 
     // Created in this order; the fields are declared in another.
@@ -80,14 +87,15 @@ TForm1::TForm1(QWidget* parent)
     DescribeControls(*this);
     PressOnEnter(*this, { Button1, Button2, Button3, Button4 });
 
-    // Designed as a 943 x 464 window whose client area is 927 x 425; move() places the frame.
-    resize(927, 425);
-    move(293, 397);
-    PlaceOnFirstShow(*this, { 293, 397, 943, 464 });
     fileActions_ = new TFileActions(*this);
     help_ = new THelp(*this);
     InstallDrawingMenu(*PaintBox1, *fileActions_, *help_);
     InstallKeyboardPointer(*this);
+    // Controls made inside a shown window stay hidden until shown themselves.
+    if (show == TShow::WhileBuilding)
+        for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!control->isWindow() && !control->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                control->show();
 }
 
 void TForm1::SetWait(TWait* wait)

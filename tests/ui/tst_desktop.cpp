@@ -32,6 +32,7 @@ private slots:
     void tabWalksTheControls();
     void windowIconIsTheProgramsOwn_data();
     void windowIconIsTheProgramsOwn();
+    void windowShownWhileBuiltIsTheSame();
 };
 
 void TestDesktop::controlsAreDescribed_data()
@@ -203,6 +204,43 @@ void TestDesktop::windowIconIsTheProgramsOwn()
     // Every pixel as the installed icon has it, transparency included.
     QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32_Premultiplied),
         installed.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void TestDesktop::windowShownWhileBuiltIsTheSame()
+{
+    // The program shows its window as it builds it. It must come out as a window built, then
+    // shown: every control there and shown, in its place, in the same tab order, the same pixels.
+    const auto controls = [](const TForm1& form) {
+        QStringList lines;
+        for (const QWidget* w : form.findChildren<QWidget*>()) {
+            const QRect g = w->geometry();
+            lines << QStringLiteral("%1 %2,%3 %4x%5 %6")
+                         .arg(QString::fromLatin1(w->metaObject()->className()))
+                         .arg(g.x())
+                         .arg(g.y())
+                         .arg(g.width())
+                         .arg(g.height())
+                         .arg(w->isVisibleTo(&form) ? "shown" : "hidden");
+        }
+        lines << QStringLiteral("window %1,%2 %3x%4")
+                     .arg(form.x())
+                     .arg(form.y())
+                     .arg(form.width())
+                     .arg(form.height());
+        for (const QWidget* w = form.nextInFocusChain(); w != &form; w = w->nextInFocusChain())
+            lines << QStringLiteral("tab %1 %2,%3")
+                         .arg(QString::fromLatin1(w->metaObject()->className()))
+                         .arg(w->x())
+                         .arg(w->y());
+        return lines;
+    };
+    TForm1 after;
+    after.show();
+    TForm1 during(nullptr, TForm1::TShow::WhileBuilding);
+    QVERIFY(during.isVisible());
+    QCOMPARE(controls(during), controls(after));
+    // Taken before the event loop runs, so that neither window has been activated and focused.
+    QCOMPARE(during.grab().toImage(), after.grab().toImage());
 }
 
 QTEST_MAIN(TestDesktop)

@@ -21,7 +21,10 @@ class TForm1 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    // When the window is shown: by the caller, or as it is built, the window system then mapping
+    // the frame while the controls and their font are made, which a start otherwise waits for.
+    enum class TShow { Later, WhileBuilding };
+    explicit TForm1(QWidget* parent = nullptr, TShow show = TShow::Later);
 
     // The controls; the window owns them.
     QPushButton* Button1 = nullptr;
