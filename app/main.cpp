@@ -41,14 +41,18 @@ int main(int argc, char* argv[])
     twolink::Form1 = &form;
     form.show();
     // Opened as Open Point Log opens a file, once the window runs: a refusal shows over it.
-    if (!commandLine.File.isEmpty())
+    if (!commandLine.File.isEmpty()) {
+        twolink::HoldFirstFrameReport();
         QMetaObject::invokeMethod(
             &form,
             [&form, file = commandLine.File] {
-                twolink::WhenIdle(
-                    &form, [&form, file] { twolink::FileActions(form).OpenPointLogFrom(file); });
+                twolink::WhenIdle(&form, [&form, file] {
+                    twolink::FileActions(form).OpenPointLogFrom(file);
+                    twolink::ReleaseFirstFrameReport();
+                });
             },
             Qt::QueuedConnection);
+    }
     const int status = QApplication::exec();
     twolink::Form1 = nullptr;
     return status;

@@ -39,23 +39,8 @@ QString LogFile(long long lines)
     if (!path.isEmpty())
         return path;
     path = dir.filePath(QStringLiteral("log-%1.txt").arg(lines));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return path = QString();
-    std::mt19937 random { unsigned(lines) };
-    std::uniform_int_distribution<int> x(0, 416);
-    std::uniform_int_distribution<int> y(0, 392);
-    std::string block;
-    for (long long i = 0; i < lines; ++i) {
-        block += std::to_string(x(random));
-        block += ',';
-        block += std::to_string(y(random));
-        block += '\n';
-        if (block.size() > (1 << 20) || i + 1 == lines) {
-            file.write(block.data(), qint64(block.size()));
-            block.clear();
-        }
-    }
+    if (!WriteRandomLog(path, lines))
+        path = QString();
     return path;
 }
 
@@ -146,6 +131,20 @@ void ReadFile(benchmark::State& state)
         }
         QByteArray bytes = file.readAll();
         benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+// The file read and checked into a line store, without the window: Open's reading alone.
+void ReadStore(benchmark::State& state)
+{
+    const long long lines = state.range(0);
+    const QString path = LogFile(lines);
+    for (auto _ : state) {
+        const TPointLogRead read = ReadPointLog(path);
+        if (!read.Error.isEmpty() || read.Store.LineCount() != lines + 1) {
+            state.SkipWithError("the log was not read whole");
+            break;
+        }
     }
 }
 
@@ -292,6 +291,11 @@ void Register()
             ->Repetitions(repetitions)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("open/read_file", ReadFile)
+            ->Arg(lines)
+            ->Iterations(1)
+            ->Repetitions(repetitions)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("open/ReadPointLog", ReadStore)
             ->Arg(lines)
             ->Iterations(1)
             ->Repetitions(repetitions)
