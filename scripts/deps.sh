@@ -29,8 +29,8 @@ case "${1:-build}" in
   # The start-up rows time the window under a real X server with a window manager, as users start it.
   bench) packages+=(libbenchmark-dev xvfb xauth openbox) ;;
   # bench/peers/: another log viewer opening the same files, under the same X server and window
-  # manager, watched with xdotool and xprop (x11-utils).
-  peers) packages+=(glogg xvfb xauth openbox xdotool x11-utils) ;;
+  # manager, timed by bench/peers/measure.py.
+  peers) packages+=(glogg xvfb xauth openbox python3) ;;
 esac
 
 missing=()
