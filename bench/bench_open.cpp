@@ -39,8 +39,23 @@ QString LogFile(long long lines)
     if (!path.isEmpty())
         return path;
     path = dir.filePath(QStringLiteral("log-%1.txt").arg(lines));
-    if (!WriteRandomLog(path, lines))
-        path = QString();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return path = QString();
+    std::mt19937 random { unsigned(lines) };
+    std::uniform_int_distribution<int> x(0, 416);
+    std::uniform_int_distribution<int> y(0, 392);
+    std::string block;
+    for (long long i = 0; i < lines; ++i) {
+        block += std::to_string(x(random));
+        block += ',';
+        block += std::to_string(y(random));
+        block += '\n';
+        if (block.size() > (1 << 20) || i + 1 == lines) {
+            file.write(block.data(), qint64(block.size()));
+            block.clear();
+        }
+    }
     return path;
 }
 

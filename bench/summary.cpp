@@ -235,6 +235,20 @@ void Figures()
             QStringLiteral("VmRSS"), QStringLiteral("—"), Counter(name, QStringLiteral("bytes_per_line")), {},
             QStringLiteral("B/line") });
     }
+    Emit({ QStringLiteral("Open's reading alone into a line store, 25M lines"),
+        QStringLiteral("ReadPointLog"), QStringLiteral("reading the file alone"),
+        time("open/ReadPointLog/25000000"), time("open/read_file/25000000"), ns });
+    // `twolink FILE` under X, exec to the frame with the log's last line drawn: the open's part
+    // (less a one-line file's start) against `cat FILE` of the same warm file.
+    for (const auto& [lines, label, target] :
+        { std::tuple { "1000000", "1M", 0.0 }, { "10000000", "10M", 0.0 }, { "25000000", "25M", 2.0 } }) {
+        const QString name = QStringLiteral("open_x/TForm1/") + QLatin1String(lines);
+        Emit({ QStringLiteral("open's part of the start of twolink FILE under X, %1 lines, against cat FILE")
+                   .arg(QLatin1String(label)),
+            QStringLiteral("start less a one-line file's"), QStringLiteral("cat"),
+            Counter(name, QStringLiteral("open_ms")), Counter(name, QStringLiteral("cat_ms")),
+            QStringLiteral("ms"), target > 0 ? TGoal::AtMost : TGoal::None, target });
+    }
     // A file that is one line costs no more than one of short lines: its line is refused once it
     // is longer than a point, and what it holds meanwhile is a block.
     Emit({ QStringLiteral("Open Point Log on 200 MB of one line (refused), against 200 MB of short lines"),
