@@ -235,6 +235,18 @@ void Figures()
             QStringLiteral("VmRSS"), QStringLiteral("—"), Counter(name, QStringLiteral("bytes_per_line")), {},
             QStringLiteral("B/line") });
     }
+    // A file that is one line costs no more than one of short lines: its line is refused once it
+    // is longer than a point, and what it holds meanwhile is a block.
+    Emit({ QStringLiteral("Open Point Log on 200 MB of one line (refused), against 200 MB of short lines"),
+        QStringLiteral("one line"), QStringLiteral("short lines"), Time(QStringLiteral("open_lines/TForm1/one_line:1")),
+        Time(QStringLiteral("open_lines/TForm1/one_line:0")), ns, TGoal::AtMost, 1.5 });
+    {
+        const QString name = QStringLiteral("open_line_memory/TForm1");
+        Emit({ QStringLiteral("peak resident above resting while refusing 200 MB of one line, against two blocks"),
+            QStringLiteral("VmHWM − VmRSS before"), QStringLiteral("two blocks"),
+            Counter(name, QStringLiteral("above_resting_MB")), Counter(name, QStringLiteral("two_blocks_MB")),
+            QStringLiteral("MB"), TGoal::AtMost, 1.0 });
+    }
     Emit({ QStringLiteral("Open's reading alone into a line store, 25M lines"),
         QStringLiteral("ReadPointLog"), QStringLiteral("reading the file alone"),
         time("open/ReadPointLog/25000000"), time("open/read_file/25000000"), ns });
@@ -248,18 +260,6 @@ void Figures()
             QStringLiteral("start less a one-line file's"), QStringLiteral("cat"),
             Counter(name, QStringLiteral("open_ms")), Counter(name, QStringLiteral("cat_ms")),
             QStringLiteral("ms"), target > 0 ? TGoal::AtMost : TGoal::None, target });
-    }
-    // A file that is one line costs no more than one of short lines: its line is refused once it
-    // is longer than a point, and what it holds meanwhile is a block.
-    Emit({ QStringLiteral("Open Point Log on 200 MB of one line (refused), against 200 MB of short lines"),
-        QStringLiteral("one line"), QStringLiteral("short lines"), Time(QStringLiteral("open_lines/TForm1/one_line:1")),
-        Time(QStringLiteral("open_lines/TForm1/one_line:0")), ns, TGoal::AtMost, 1.5 });
-    {
-        const QString name = QStringLiteral("open_line_memory/TForm1");
-        Emit({ QStringLiteral("peak resident above resting while refusing 200 MB of one line, against two blocks"),
-            QStringLiteral("VmHWM − VmRSS before"), QStringLiteral("two blocks"),
-            Counter(name, QStringLiteral("above_resting_MB")), Counter(name, QStringLiteral("two_blocks_MB")),
-            QStringLiteral("MB"), TGoal::AtMost, 1.0 });
     }
     // Owning the clipboard after Select All and Copy: nothing like the text's size held again.
     const QString held = QStringLiteral("open_memory/TForm1/25000000");
