@@ -14,9 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
@@ -126,12 +123,11 @@ void CountBadLine(TPointLogCheck& check, std::string_view line, bool tooLong)
     check.FirstBadTooLong = tooLong;
 }
 
-// Whether the `length` bytes at `p` are a point as the program writes it with numbers of at most
-// five digits, x and y set when they are. The lines a log is made of; any other line is left to
-// the general reading.
-bool CanonicalPoint(const char* p, std::size_t length, std::int32_t& x, std::int32_t& y)
+// The line at `p` when it is a point as the program writes it with numbers of at most five
+// digits, ended by '\n': where its '\n' is, x and y set. Null for any other line, which the
+// general reading then sorts out: one pass over the bytes for the lines a log is made of.
+const char* CanonicalLine(const char* p, const char* end, std::int32_t& x, std::int32_t& y)
 {
-    const char* const end = p + length;
     const auto number = [&p, end](std::int32_t& value) {
         const bool negative = p != end && *p == '-';
         p += negative;
@@ -153,120 +149,49 @@ bool CanonicalPoint(const char* p, std::size_t length, std::int32_t& x, std::int
         value = negative ? -v : v;
         return true;
     };
-    return number(x) && p != end && *p++ == ',' && number(y) && p == end;
-}
-
-#if defined(__SSE2__)
-// The same for a line with 16 bytes readable at `p`, from one load: its layout from masks of its
-// bytes, each number from its digits at once, with no branch that depends on how many there are.
-bool CanonicalPoint16(const char* p, std::size_t length, std::int32_t& x, std::int32_t& y)
-{
-    if (length > 13)
-        return false;
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const auto mask
-        = [&bytes](char c) { return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)))); };
-    const unsigned line = (1u << length) - 1;
-    const unsigned comma = mask(',') & line;
-    if (comma == 0 || (comma & (comma - 1)) != 0)
-        return false;
-    const unsigned c = unsigned(__builtin_ctz(comma));
-    const unsigned minus = mask('-') & line;
-    const unsigned negativeX = minus & 1;
-    const unsigned negativeY = (minus >> (c + 1)) & 1;
-    if (minus != (negativeX | negativeY << (c + 1)))
-        return false;
-    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-    const unsigned digits
-        = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset))) & line;
-    if (digits != (line & ~comma & ~minus))
-        return false;
-    // Each number: 1 to 5 digits, no leading zero or "-0".
-    const auto number = [p](unsigned from, unsigned to, bool negative, std::int32_t& value) {
-        const unsigned count = to - from;
-        if (count - 1 > 4 || (p[from] == '0' && (count > 1 || negative)))
-            return false;
-        // The digits as the high bytes of a word, the first one lowest: eight digits with leading
-        // zeros, joined into pairs, fours and the eight by three multiplications.
-        std::uint64_t word = 0;
-        std::memcpy(&word, p + from, sizeof word);
-        word = (word << (8 * (8 - count))) & 0x0F0F0F0F0F0F0F0FULL;
-        word = (word * 2561) >> 8;
-        word = ((word & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
-        word = ((word & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
-        const auto v = std::int32_t(word & 0xFFFFFFFF);
-        value = negative ? -v : v;
-        return true;
-    };
-    return number(negativeX, c, negativeX != 0, x)
-        && number(c + 1 + negativeY, unsigned(length), negativeY != 0, y);
-}
-#endif
-
-// Calls found(i) for each '\n' of `text`, in order. Where it can, from a mask of 64 bytes at a
-// time: the lines' starts then follow from the mask, not from reading each line.
-template <typename Found> void ForEachLineBreak(std::string_view text, Found found)
-{
-    std::size_t base = 0;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    const auto breaks = [&](std::size_t at) {
-        return std::uint64_t(unsigned(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)), lf))));
-    };
-    for (; base + 64 <= text.size(); base += 64) {
-        std::uint64_t mask
-            = breaks(base) | breaks(base + 16) << 16 | breaks(base + 32) << 32 | breaks(base + 48) << 48;
-        for (; mask != 0; mask &= mask - 1)
-            found(base + std::size_t(__builtin_ctzll(mask)));
-    }
-#endif
-    for (std::size_t at = text.find('\n', base); at != std::string_view::npos; at = text.find('\n', at + 1))
-        found(at);
+    if (!number(x) || p == end || *p++ != ',' || !number(y) || p == end || *p != '\n')
+        return nullptr;
+    return p;
 }
 
 // Checks the lines of `text`, each ended by '\n' but perhaps the last; `good` gets every good
 // line, without its line break, as long as no line has been bad.
 template <typename Good> void CheckLines(std::string_view text, TPointLogCheck& check, Good good)
 {
-    const auto checkLine = [&](std::size_t start, std::size_t end, bool broken) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    std::size_t start = 0;
+    while (start < text.size()) {
         std::int32_t x = 0;
         std::int32_t y = 0;
-        const char* const at = text.data() + start;
-        const std::size_t length = end - start;
-#if defined(__SSE2__)
-        const bool point = text.size() - start >= 16 ? CanonicalPoint16(at, length, x, y)
-                                                     : CanonicalPoint(at, length, x, y);
-#else
-        const bool point = CanonicalPoint(at, length, x, y);
-#endif
-        ++check.Lines;
-        if (point) {
+        if (const char* lineEnd = CanonicalLine(begin + start, end, x, y)) {
+            ++check.Lines;
             if (check.BadLines == 0)
-                good(TLineKind::Canonical, std::string_view(at, length), x, y);
-            return;
+                good(TLineKind::Canonical,
+                    std::string_view(begin + start, std::size_t(lineEnd - begin) - start), x, y);
+            start = std::size_t(lineEnd - begin) + 1;
+            continue;
         }
-        std::string_view line(at, length);
-        // A line read this way is the only place a NUL can be.
+        std::size_t lineEnd = text.find('\n', start);
+        const bool broken = lineEnd != std::string_view::npos;
+        if (!broken)
+            lineEnd = text.size();
+        std::string_view line = text.substr(start, lineEnd - start);
+        // Only a line that is no such point can hold a NUL.
         if (line.find('\0') != std::string_view::npos)
             check.Binary = true;
         // Only a CR before an LF ends a line: a last line ending in a lone CR is as bad as one
         // with a lone CR inside.
         if (broken && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        ++check.Lines;
         const TLineKind kind = ReadLine(line, x, y);
         if (kind == TLineKind::Bad)
             CountBadLine(check, line, line.size() > std::size_t(kPointLogLineBytes));
         else if (check.BadLines == 0)
             good(kind, line, x, y);
-    };
-    std::size_t start = 0;
-    ForEachLineBreak(text, [&](std::size_t lineBreak) {
-        checkLine(start, lineBreak, true);
-        start = lineBreak + 1;
-    });
-    if (start < text.size())
-        checkLine(start, text.size(), false);
+        start = lineEnd + 1;
+    }
 }
 
 } // namespace
@@ -450,8 +375,8 @@ struct TPiece
 std::vector<qint64> PieceStarts(int fd, qint64 size, qint64 pieceBytes)
 {
     const auto threads = qint64(std::max(1u, std::thread::hardware_concurrency()));
-    // A piece on every core: the reading is bound by the lines' parsing, not by the page cache.
-    // Each piece holds a block of its own while it reads: sixteen at most.
+    // A piece on every core: the reading is bound by the lines' parsing and keeping, not by the
+    // page cache. Each piece holds a block of its own while it reads: sixteen at most.
     const qint64 count = std::min<qint64>({ threads, 16, size / std::max<qint64>(pieceBytes, 1) });
     std::vector<qint64> starts { 0 };
     char window[kPointLogLineBytes + 2];
