@@ -10,6 +10,9 @@ namespace twolink {
 
 namespace {
 
+class TFirstFrameReport;
+TFirstFrameReport* report = nullptr;
+
 class TFirstFrameReport final : public QObject
 {
 public:
@@ -21,6 +24,14 @@ public:
         quiet_.setInterval(100);
         connect(&quiet_, &QTimer::timeout, this, &TFirstFrameReport::Report);
         QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    void Hold() { ++holds_; }
+    void Release()
+    {
+        // Work that changed nothing on screen still ends the wait.
+        if (--holds_ == 0)
+            quiet_.start();
     }
 
 protected:
@@ -45,6 +56,8 @@ private:
 
     void Report()
     {
+        if (holds_ > 0)
+            return;
         QFile out;
         if (out.open(fd_, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
             out.write(QByteArray::number(qint64(std::chrono::nanoseconds(lastPassEnd_).count())) + '\n');
@@ -54,6 +67,7 @@ private:
     int fd_;
     QTimer quiet_;
     bool passOpen_ = false;
+    int holds_ = 0;
     std::chrono::steady_clock::duration lastPassEnd_ {};
 };
 
@@ -64,7 +78,19 @@ void ReportFirstFrameWhenAsked()
     bool isNumber = false;
     const int fd = qEnvironmentVariableIntValue("TWOLINK_FIRST_FRAME_FD", &isNumber);
     if (isNumber && fd >= 0)
-        new TFirstFrameReport(fd);
+        report = new TFirstFrameReport(fd);
+}
+
+void HoldFirstFrameReport()
+{
+    if (report)
+        report->Hold();
+}
+
+void ReleaseFirstFrameReport()
+{
+    if (report)
+        report->Release();
 }
 
 } // namespace twolink

@@ -10,4 +10,10 @@ namespace twolink {
 // ASSUMPTION: the application object exists, and no window has been shown yet.
 void ReportFirstFrameWhenAsked();
 
+// Work that the reported frame must show, such as a file opened once the window runs: while any
+// is held, no frame counts as settled; the report is of the first frame that settles after the
+// last release. Without the variable they do nothing.
+void HoldFirstFrameReport();
+void ReleaseFirstFrameReport();
+
 } // namespace twolink

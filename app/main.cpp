@@ -39,13 +39,18 @@ int main(int argc, char* argv[])
     twolink::ReportFirstFrameWhenAsked();
     twolink::TForm1 form(nullptr, twolink::TForm1::TShow::WhileBuilding);
     // Opened as Open Point Log opens a file, once the window runs: a refusal shows over it.
-    if (!commandLine.File.isEmpty())
+    if (!commandLine.File.isEmpty()) {
+        twolink::HoldFirstFrameReport();
         QMetaObject::invokeMethod(
             &form,
             [&form, file = commandLine.File] {
-                twolink::WhenIdle(&form, [&form, file] { form.FileActions().OpenPointLogFrom(file); });
+                twolink::WhenIdle(&form, [&form, file] {
+                    form.FileActions().OpenPointLogFrom(file);
+                    twolink::ReleaseFirstFrameReport();
+                });
             },
             Qt::QueuedConnection);
+    }
     const int status = QApplication::exec();
     return status;
 }

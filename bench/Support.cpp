@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -14,6 +15,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <string>
 #include <unistd.h>
 
 namespace twolink::bench {
@@ -122,6 +125,29 @@ void ShowUntilPainted(QWidget& widget, const std::function<bool()>& painted)
             std::exit(1);
         }
     }
+}
+
+bool WriteRandomLog(const QString& path, long long lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    std::mt19937 random { unsigned(lines) };
+    std::uniform_int_distribution<int> x(0, 416);
+    std::uniform_int_distribution<int> y(0, 392);
+    std::string block;
+    for (long long i = 0; i < lines; ++i) {
+        block += std::to_string(x(random));
+        block += ',';
+        block += std::to_string(y(random));
+        block += '\n';
+        if (block.size() > (1 << 20) || i + 1 == lines) {
+            if (file.write(block.data(), qint64(block.size())) != qint64(block.size()))
+                return false;
+            block.clear();
+        }
+    }
+    return true;
 }
 
 } // namespace twolink::bench

@@ -59,6 +59,10 @@ void TruncateLines(TMemo& memo, int first, bool openRow);
 // Resident memory of this process, in bytes.
 long long ResidentBytes();
 
+// Writes a log of `lines` random pixels over the drawing area to `path`, as a long drag leaves,
+// the same for the same count; false when it cannot be written.
+bool WriteRandomLog(const QString& path, long long lines);
+
 // Shows the widget and runs the event loop until `painted` says the first frame is done.
 void ShowUntilPainted(QWidget& widget, const std::function<bool()>& painted);
 

@@ -150,6 +150,20 @@ void ReadFile(benchmark::State& state)
     }
 }
 
+// The file read and checked into a line store, without the window: Open's reading alone.
+void ReadStore(benchmark::State& state)
+{
+    const long long lines = state.range(0);
+    const QString path = LogFile(lines);
+    for (auto _ : state) {
+        const TPointLogRead read = ReadPointLog(path);
+        if (!read.Error.isEmpty() || read.Store.LineCount() != lines + 1) {
+            state.SkipWithError("the log was not read whole");
+            break;
+        }
+    }
+}
+
 // Open Point Log on a 200 MB file until the panel is drawn: short lines load, one line is refused.
 void OpenLines(benchmark::State& state)
 {
@@ -337,6 +351,11 @@ void Register()
             ->Repetitions(repetitions)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("open/read_file", ReadFile)
+            ->Arg(lines)
+            ->Iterations(1)
+            ->Repetitions(repetitions)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("open/ReadPointLog", ReadStore)
             ->Arg(lines)
             ->Iterations(1)
             ->Repetitions(repetitions)

@@ -247,6 +247,20 @@ void Figures()
             Counter(name, QStringLiteral("above_resting_MB")), Counter(name, QStringLiteral("two_blocks_MB")),
             QStringLiteral("MB"), TGoal::AtMost, 1.0 });
     }
+    Emit({ QStringLiteral("Open's reading alone into a line store, 25M lines"),
+        QStringLiteral("ReadPointLog"), QStringLiteral("reading the file alone"),
+        time("open/ReadPointLog/25000000"), time("open/read_file/25000000"), ns });
+    // `twolink FILE` under X, exec to the frame with the log's last line drawn: the open's part
+    // (less a one-line file's start) against `cat FILE` of the same warm file.
+    for (const auto& [lines, label, target] :
+        { std::tuple { "1000000", "1M", 0.0 }, { "10000000", "10M", 0.0 }, { "25000000", "25M", 2.0 } }) {
+        const QString name = QStringLiteral("open_x/TForm1/") + QLatin1String(lines);
+        Emit({ QStringLiteral("open's part of the start of twolink FILE under X, %1 lines, against cat FILE")
+                   .arg(QLatin1String(label)),
+            QStringLiteral("start less a one-line file's"), QStringLiteral("cat"),
+            Counter(name, QStringLiteral("open_ms")), Counter(name, QStringLiteral("cat_ms")),
+            QStringLiteral("ms"), target > 0 ? TGoal::AtMost : TGoal::None, target });
+    }
     // Owning the clipboard after Select All and Copy: nothing like the text's size held again.
     const QString held = QStringLiteral("open_memory/TForm1/25000000");
     Emit({ QStringLiteral("resident added by a whole-log copy on the clipboard, 25M lines"),

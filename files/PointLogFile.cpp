@@ -123,32 +123,74 @@ void CountBadLine(TPointLogCheck& check, std::string_view line, bool tooLong)
     check.FirstBadTooLong = tooLong;
 }
 
+// The line at `p` when it is a point as the program writes it with numbers of at most five
+// digits, ended by '\n': where its '\n' is, x and y set. Null for any other line, which the
+// general reading then sorts out: one pass over the bytes for the lines a log is made of.
+const char* CanonicalLine(const char* p, const char* end, std::int32_t& x, std::int32_t& y)
+{
+    const auto number = [&p, end](std::int32_t& value) {
+        const bool negative = p != end && *p == '-';
+        p += negative;
+        if (p == end)
+            return false;
+        unsigned digit = unsigned(*p) - '0';
+        // No leading zero, and no "-0".
+        if (digit > 9 || (digit == 0 && negative))
+            return false;
+        std::int32_t v = std::int32_t(digit);
+        ++p;
+        if (digit != 0) {
+            for (int digits = 1; p != end && (digit = unsigned(*p) - '0') <= 9; ++p) {
+                if (++digits > 5)
+                    return false;
+                v = v * 10 + std::int32_t(digit);
+            }
+        }
+        value = negative ? -v : v;
+        return true;
+    };
+    if (!number(x) || p == end || *p++ != ',' || !number(y) || p == end || *p != '\n')
+        return nullptr;
+    return p;
+}
+
 // Checks the lines of `text`, each ended by '\n' but perhaps the last; `good` gets every good
 // line, without its line break, as long as no line has been bad.
 template <typename Good> void CheckLines(std::string_view text, TPointLogCheck& check, Good good)
 {
-    if (text.find('\0') != std::string_view::npos)
-        check.Binary = true;
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        const bool broken = end != std::string_view::npos;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        if (const char* lineEnd = CanonicalLine(begin + start, end, x, y)) {
+            ++check.Lines;
+            if (check.BadLines == 0)
+                good(TLineKind::Canonical,
+                    std::string_view(begin + start, std::size_t(lineEnd - begin) - start), x, y);
+            start = std::size_t(lineEnd - begin) + 1;
+            continue;
+        }
+        std::size_t lineEnd = text.find('\n', start);
+        const bool broken = lineEnd != std::string_view::npos;
         if (!broken)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
+            lineEnd = text.size();
+        std::string_view line = text.substr(start, lineEnd - start);
+        // Only a line that is no such point can hold a NUL.
+        if (line.find('\0') != std::string_view::npos)
+            check.Binary = true;
         // Only a CR before an LF ends a line: a last line ending in a lone CR is as bad as one
         // with a lone CR inside.
         if (broken && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         ++check.Lines;
-        std::int32_t x = 0;
-        std::int32_t y = 0;
         const TLineKind kind = ReadLine(line, x, y);
         if (kind == TLineKind::Bad)
             CountBadLine(check, line, line.size() > std::size_t(kPointLogLineBytes));
         else if (check.BadLines == 0)
             good(kind, line, x, y);
-        start = end + 1;
+        start = lineEnd + 1;
     }
 }
 
@@ -333,7 +375,9 @@ struct TPiece
 std::vector<qint64> PieceStarts(int fd, qint64 size, qint64 pieceBytes)
 {
     const auto threads = qint64(std::max(1u, std::thread::hardware_concurrency()));
-    const qint64 count = std::min<qint64>({ threads, 8, size / std::max<qint64>(pieceBytes, 1) });
+    // A piece on every core: the reading is bound by the lines' parsing and keeping, not by the
+    // page cache. Each piece holds a block of its own while it reads: sixteen at most.
+    const qint64 count = std::min<qint64>({ threads, 16, size / std::max<qint64>(pieceBytes, 1) });
     std::vector<qint64> starts { 0 };
     char window[kPointLogLineBytes + 2];
     for (qint64 k = 1; k < count; ++k) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and its tests need, when any is missing.
-# Usage: scripts/deps.sh [build|test|bench]. Says one line when it installs; apt's output goes to
+# Usage: scripts/deps.sh [build|test|bench|peers]. Says one line when it installs; apt's output goes to
 # build/deps.log and is shown only when the install fails.
 set -euo pipefail
 
@@ -31,6 +31,9 @@ case "${1:-build}" in
   # The start-up rows time the window under a real X server with a window manager, as users start it;
   # the clipboard rows read the copy as a client does, with xclip.
   bench) packages+=(libbenchmark-dev xvfb xauth openbox xclip) ;;
+  # bench/peers/: another log viewer opening the same files, under the same X server and window
+  # manager, timed by bench/peers/measure.py.
+  peers) packages+=(glogg xvfb xauth openbox python3) ;;
 esac
 
 missing=()

@@ -91,6 +91,8 @@ private slots:
     void checkPointLog();
     void readPointLog_data();
     void readPointLog();
+    void readKeepsEachLineAsWritten_data();
+    void readKeepsEachLineAsWritten();
     void readLargeFileInPieces_data();
     void readLargeFileInPieces();
     void readRefusesAFileThatChanges_data();
@@ -263,6 +265,56 @@ void TestFiles::readPointLog()
         QCOMPARE(read.Error, QString());
     else
         QVERIFY2(read.Error.contains(error) && read.Error.contains(name), qPrintable(read.Error));
+}
+
+void TestFiles::readKeepsEachLineAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("line"); // without its LF
+    QTest::addColumn<QString>("kept"); // null: the line is refused
+    const auto same
+        = [](const char* line) { QTest::newRow(line) << QByteArray(line) << QString::fromLatin1(line); };
+    for (const char* line : { "0,0", "7,3", "417,392", "-1,-1", "10,-10", "-32768,32767", "32767,-32768",
+             "99999,-99999", "100000,1", "1,-100000", "2147483647,-2147483648", "+5,3", "007,9", "-0,4",
+             "5,-0", "5,+3", "0,00", "-05,1" })
+        same(line);
+    QTest::newRow("CR before the LF") << QByteArray("12,-34\r") << QStringLiteral("12,-34");
+    for (const char* line : { "1,", ",1", "1,2,", "1-2,3", "--1,2", "1,2 ", "1,,2", "-,4", "1,-", "12" })
+        QTest::newRow(line) << QByteArray(line) << QString();
+}
+
+// Every line reads back as written, wherever it falls in a block: with a line's worth of bytes
+// after it or at the file's end, the last line with or without its break.
+void TestFiles::readKeepsEachLineAsWritten()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, kept);
+    const QByteArray before = "1,2\n-3,45\n";
+    const QByteArray after = "6,7\n89,-10\n111,-112\n1,1\n";
+    struct TPlace
+    {
+        const char* name;
+        QByteArray content;
+        int lineNumber;
+    };
+    const TPlace places[]
+        = { { "first", line + '\n' + after, 1 }, { "between", before + line + '\n' + after, 3 },
+              { "last", before + line + '\n', 3 }, { "last, no break", before + line, 3 } };
+    for (const TPlace& place : places) {
+        const QString path = Path(QStringLiteral("line.txt"));
+        QVERIFY(WriteAll(path, place.content));
+        const TPointLogRead read = ReadPointLog(path, 1 << 20);
+        // A CR ends a line only before an LF.
+        const bool refused = kept.isNull() || (line.endsWith('\r') && !place.content.endsWith('\n'));
+        if (refused) {
+            QVERIFY2(read.Error.contains(QStringLiteral("line %1, ").arg(place.lineNumber)), place.name);
+            continue;
+        }
+        QString expected = QString::fromLatin1(place.content).replace(QString::fromLatin1(line), kept);
+        if (!expected.endsWith(u'\n'))
+            expected += u'\n';
+        QVERIFY2(read.Error.isEmpty(), qPrintable(read.Error));
+        QCOMPARE(read.Lines(), expected);
+    }
 }
 
 void TestFiles::readLargeFileInPieces_data()
