@@ -2,7 +2,7 @@
 #include "FirstFrame.h"
 #include "cli/CommandLine.h"
 #include "i18n/Translation.h"
-#include "pause/Wait.h"
+#include "pause/InputHold.h"
 #include "ui/ApplicationId.h"
 #include "ui/FileActions.h"
 #include "ui/Unit1.h"

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "panel/Memo.h"
-#include "pause/Wait.h"
+#include "pause/InputHold.h"
+#include "pause/Pause.h"
 #include "support/Waits.h"
-#include "surface/Types.h"
+#include "surface/ShiftState.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "panel/MemoAccessible.h"
 #include "panel/RowText.h"
-#include "pause/Wait.h"
+#include "pause/InputHold.h"
 
 #include <QAction>
 #include <QApplication>

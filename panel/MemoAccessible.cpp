@@ -2,7 +2,7 @@
 
 #include "panel/Memo.h"
 #include "panel/TextEditor.h"
-#include "pause/Wait.h"
+#include "pause/InputHold.h"
 
 #include <QAccessibleWidget>
 #include <QTextBoundaryFinder>

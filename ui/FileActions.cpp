@@ -1,7 +1,7 @@
 #include "ui/FileActions.h"
 
 #include "files/PointLogFile.h"
-#include "pause/Wait.h"
+#include "pause/InputHold.h"
 #include "ui/Unit1.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "ui/Help.h"
 
 #include "kinematics/Geometry.h"
-#include "pause/Wait.h"
+#include "pause/InputHold.h"
 #include "ui/Unit1.h"
 
 #include <QAction>

@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "fonts/WindowFont.h"
 #include "kinematics/Geometry.h"
+#include "pause/InputHold.h"
 #include "replay/Replay.h"
 #include "ui/Descriptions.h"
 #include "ui/DrawingMenu.h"

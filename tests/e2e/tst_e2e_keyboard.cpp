@@ -3,7 +3,8 @@
 // Tab to Button2, Space) and xdotool's pointer must leave the same panels, point log, band,
 // caption and picture.
 
-#include "pause/Wait.h"
+#include "pause/InputHold.h"
+#include "pause/Pause.h"
 #include "support/Outcome.h"
 #include "support/Polling.h"
 #include "support/Xdotool.h"

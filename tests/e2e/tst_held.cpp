@@ -4,7 +4,8 @@
 // so that the test can see what is held; a thread of its own plays the user, since a dialog's
 // event loop keeps the test's main thread inside it.
 
-#include "pause/Wait.h"
+#include "pause/InputHold.h"
+#include "pause/Pause.h"
 #include "support/Xdotool.h"
 #include "ui/FileActions.h"
 #include "ui/Unit1.h"

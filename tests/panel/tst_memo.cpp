@@ -2,7 +2,7 @@
 // accessible text it offers, offscreen.
 #include "fonts/WindowFont.h"
 #include "panel/Memo.h"
-#include "pause/Wait.h"
+#include "pause/Pause.h"
 #include "support/Panel.h"
 #include "support/Window.h"
 #include "ui/Unit1.h"

@@ -2,7 +2,7 @@
 
 // Waits for the tests: commands run through their pauses without sleeping.
 
-#include "pause/Wait.h"
+#include "pause/Pause.h"
 
 #include <functional>
 #include <vector>

@@ -1,5 +1,5 @@
 #include "panel/Memo.h"
-#include "pause/Wait.h"
+#include "pause/Pause.h"
 #include "support/MetaTypes.h"
 #include "surface/Canvas.h"
 #include "surface/PaintBox.h"

@@ -2,7 +2,7 @@
 
 #include "kinematics_view/ArmMove.h"
 #include "panel/Memo.h"
-#include "pause/Wait.h"
+#include "pause/Pause.h"
 
 namespace twolink {
 

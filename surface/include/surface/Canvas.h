@@ -1,6 +1,6 @@
 #pragma once
 
-#include "surface/Types.h"
+#include "surface/ShiftState.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "surface/Canvas.h"
-#include "surface/Types.h"
+#include "surface/ShiftState.h"
 
 #include <QPointer>
 #include <QWidget>

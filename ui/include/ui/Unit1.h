@@ -2,9 +2,9 @@
 
 #include "kinematics_view/ArmMove.h"
 #include "panel/Memo.h"
-#include "pause/Wait.h"
+#include "pause/Pause.h"
 #include "surface/PaintBox.h"
-#include "surface/Types.h"
+#include "surface/ShiftState.h"
 #include "tracing_view/Tracers.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "core/Types.h"
 #include "panel/Memo.h"
-#include "pause/Wait.h"
+#include "pause/Pause.h"
 #include "surface/Canvas.h"
 #include "tracing/Paths.h"
 

@@ -1,4 +1,5 @@
-#include "pause/Wait.h"
+#include "pause/InputHold.h"
+#include "pause/Pause.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
