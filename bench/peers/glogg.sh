@@ -21,7 +21,8 @@ out=$PWD/build-bench/peers
 home=$out/home
 mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
-  XDG_STATE_HOME=$home/.local/state XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$home/runtime
+  XDG_STATE_HOME=$home/.local/state XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$home/runtime \
+  DBUS_SESSION_BUS_ADDRESS=unix:path=$home/runtime/no-bus
 
 logs=()
 for kind in points traced mixed; do
