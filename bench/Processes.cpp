@@ -5,7 +5,9 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -137,6 +139,33 @@ TXServer::~TXServer()
 {
     Stop(wm_);
     Stop(server_);
+}
+
+std::optional<double> StartToFirstFrame(
+    const std::vector<std::string>& argv, std::vector<std::string> set, int ms)
+{
+    TPipe report;
+    set.push_back("TWOLINK_FIRST_FRAME_FD=" + std::to_string(report.write));
+    const std::vector<std::string> env = Environment(set);
+    const auto start = std::chrono::steady_clock::now().time_since_epoch();
+    const pid_t child = Spawn(argv, env);
+    report.CloseWrite();
+    if (child < 0)
+        return std::nullopt;
+    const std::optional<std::string> line = report.Line(ms);
+    if (!line)
+        kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!line || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return std::strtod(line->c_str(), nullptr) - double(std::chrono::nanoseconds(start).count());
+}
+
+double Median(std::vector<double> v)
+{
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace twolink::bench

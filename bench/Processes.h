@@ -34,6 +34,15 @@ struct TPipe
     std::optional<std::string> Line(int ms) const;
 };
 
+// Nanoseconds from starting `argv`, with `set` in its environment, to the moment its first frame
+// settled as it reports it (TWOLINK_FIRST_FRAME_FD, app/FirstFrame.h); nothing when it does not
+// report within `ms` or does not exit cleanly.
+std::optional<double> StartToFirstFrame(
+    const std::vector<std::string>& argv, std::vector<std::string> set, int ms);
+
+// The median of `v`, which is not empty.
+double Median(std::vector<double> v);
+
 // An X server of its own (Xvfb, on a display it picks) with a window manager (openbox), as the
 // end-to-end tests have; stopped with this object.
 class TXServer

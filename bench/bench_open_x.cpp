@@ -29,27 +29,6 @@ std::int64_t Now()
         .count();
 }
 
-// Nanoseconds from starting `twolink path` to its frame settled with the file open.
-std::optional<double> StartWith(const std::string& path, const std::string& display)
-{
-    TPipe report;
-    const std::vector<std::string> env = Environment(
-        { "QT_QPA_PLATFORM=xcb", display, "TWOLINK_FIRST_FRAME_FD=" + std::to_string(report.write) });
-    const std::int64_t start = Now();
-    const pid_t child = Spawn({ TWOLINK_PROGRAM, path }, env);
-    report.CloseWrite();
-    if (child < 0)
-        return std::nullopt;
-    const std::optional<std::string> line = report.Line(60000);
-    if (!line)
-        kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!line || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return std::strtod(line->c_str(), nullptr) - double(start);
-}
-
 // Nanoseconds from starting `cat path` to its end, its output on /dev/null.
 std::optional<double> Cat(const std::string& path)
 {
@@ -63,12 +42,6 @@ std::optional<double> Cat(const std::string& path)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return double(end - start);
-}
-
-double Median(std::vector<double> v)
-{
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
 }
 
 void OpenUnderX(benchmark::State& state)
@@ -91,8 +64,8 @@ void OpenUnderX(benchmark::State& state)
     }
     // Runs: the program with the file, with one line, and cat; once each first, to warm up.
     const std::array<std::function<std::optional<double>()>, 3> runs {
-        [&] { return StartWith(log, server.Display()); },
-        [&] { return StartWith(oneLine, server.Display()); }, [&] { return Cat(log); }
+        [&] { return StartToFirstFrame({ TWOLINK_PROGRAM, log }, { "QT_QPA_PLATFORM=xcb", server.Display() }, 60000); },
+        [&] { return StartToFirstFrame({ TWOLINK_PROGRAM, oneLine }, { "QT_QPA_PLATFORM=xcb", server.Display() }, 60000); }, [&] { return Cat(log); }
     };
     constexpr std::array<const char*, 3> names { "twolink FILE", "twolink with one line", "cat" };
     for (auto _ : state) {
