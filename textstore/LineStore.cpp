@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <cstring>
 #include <type_traits>
 
@@ -49,9 +50,11 @@ constexpr char kDigitPairs[]
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
 
-// Writes v's decimal text; v is a 16-bit number's.
+// Writes v's decimal text, at most 11 characters.
 char* PutNumber(std::int32_t v, char* p)
 {
+    if (v >= 100000 || v <= -100000)
+        return std::to_chars(p, p + 11, v).ptr;
     auto a = static_cast<std::uint32_t>(v);
     if (v < 0) {
         *p++ = '-';
