@@ -64,12 +64,12 @@ QString LogFile(long long lines, TLogKind kind = TLogKind::Random)
         if (kind == TLogKind::Traced) {
             block += traced[std::size_t(i) % traced.size()];
         } else if (kind == TLogKind::Mixed && i % 1000 == 999) {
-            static constexpr const char* kForms[] = { "+", "00", "-0," };
-            const char* form = kForms[i / 1000 % 3];
-            if (form[1] == ',')
+            const long long form = i / 1000 % 3;
+            if (form == 2)
                 block += "-0," + std::to_string(y(random));
             else
-                block += form + std::to_string(x(random)) + ',' + std::to_string(y(random));
+                block
+                    += (form == 0 ? "+" : "00") + std::to_string(x(random)) + ',' + std::to_string(y(random));
         } else {
             block += std::to_string(x(random));
             block += ',';

@@ -51,7 +51,7 @@ constexpr char kDigitPairs[]
       "8081828384858687888990919293949596979899";
 
 // Writes v's decimal text, at most 11 characters.
-char* PutNumber(std::int32_t v, char* p)
+inline char* PutNumber(std::int32_t v, char* p)
 {
     if (v >= 100000 || v <= -100000)
         return std::to_chars(p, p + 11, v).ptr;
@@ -160,6 +160,9 @@ constexpr std::uint32_t kExceptionCode = 9;
 constexpr std::uint32_t kFirstJumpCode = 10;
 constexpr std::uint32_t kJumpWidths[] = { 4, 6, 8, 10, 12 };
 constexpr std::uint32_t kAbsoluteCode = 15;
+// A points chunk turns to text once most of its lines, and at least this many, are not points: a
+// few text lines at a chunk's start do not turn the points after them to text.
+constexpr std::size_t kTipLines = 64;
 // Bit positions stay in 32 bits: a chunk that would pass this turns to text.
 constexpr std::uint32_t kMaxCodeBits = 0xFFFFFF00u;
 
@@ -179,9 +182,17 @@ std::int32_t SignExtend(std::uint64_t v, std::uint32_t width)
     return static_cast<std::int32_t>(std::int64_t(v ^ sign) - std::int64_t(sign));
 }
 
-std::uint32_t PointLength(std::int32_t x, std::int32_t y)
+// The units of a 16-bit number's text, its minus sign included.
+inline std::uint32_t Length16(std::int32_t v)
 {
-    return DecimalLength(x) + 1 + DecimalLength(y);
+    const std::uint32_t a = v < 0 ? 0u - std::uint32_t(v) : std::uint32_t(v);
+    return (v < 0) + 1 + (a >= 10) + (a >= 100) + (a >= 1000) + (a >= 10000);
+}
+
+// The units of a point's text; both numbers fit 16 bits.
+inline std::uint32_t PointLength(std::int32_t x, std::int32_t y)
+{
+    return Length16(x) + 1 + Length16(y);
 }
 
 } // namespace
@@ -355,6 +366,25 @@ TLineStore::TLineText TLineStore::TChunk::Text(const TCursor& at) const
     return text;
 }
 
+TLineStore::TLineText TLineStore::TChunk::Take(TCursor& at) const
+{
+    if (!IsPoints() || at.line >= entries) {
+        const TLineText text = Text(at);
+        ++at.line;
+        return text;
+    }
+    const TEntry e = Decode(at);
+    TLineText text;
+    if (e.exception) {
+        text = ExceptionText(at.exception);
+    } else {
+        text.length = PointText(e.x, e.y, text.made);
+        text.narrow = text.made;
+    }
+    Step(at, e);
+    return text;
+}
+
 TLineStore::TLineText TLineStore::TChunk::Text(std::uint32_t j) const
 {
     if (IsPoints())
@@ -484,8 +514,8 @@ void TLineStore::TChunk::Join(const TChunk& next)
 {
     BreakLine();
     TCursor at = next.Seek(0);
-    for (std::uint32_t j = 0; j < next.Lines(); ++j, next.Advance(at)) {
-        const TLineText text = next.Text(at);
+    for (std::uint32_t j = 0; j < next.Lines(); ++j) {
+        const TLineText text = next.Take(at);
         if (text.wide)
             AppendUnits(std::u16string_view(text.wide, text.length));
         else
@@ -575,7 +605,7 @@ void TLineStore::TChunk::BreakLine()
         PushException(tail);
         tail.clear();
         // Most of the chunk is not points: text costs less.
-        if (exceptions.size() >= kGroup && 2 * exceptions.size() > entries)
+        if (exceptions.size() >= kTipLines && 2 * exceptions.size() > entries)
             ToText();
         return;
     }
@@ -599,7 +629,22 @@ std::size_t TLineStore::TChunk::CopyFrom(
     std::size_t written = 0;
     TCursor at = Seek(j);
     for (;;) {
-        const TLineText text = Text(at);
+        const bool last = at.line + 1 == Lines();
+        if (IsPoints() && at.line < entries && offset == 0) {
+            const TEntry e = Decode(at);
+            if (!e.exception && e.length <= count - written) {
+                char made[24];
+                PutPoint(e.x, e.y, made);
+                std::copy(made, made + e.length, out + written);
+                written += e.length;
+                Step(at, e);
+                if (written == count || last)
+                    return written;
+                out[written++] = u'\n';
+                continue;
+            }
+        }
+        const TLineText text = Take(at);
         const auto n
             = static_cast<std::uint32_t>(std::min<std::size_t>(text.length - offset, count - written));
         if (text.wide)
@@ -607,11 +652,10 @@ std::size_t TLineStore::TChunk::CopyFrom(
         else
             std::copy(text.narrow + offset, text.narrow + offset + n, out + written);
         written += n;
-        if (written == count || at.line + 1 == Lines())
+        if (written == count || last)
             return written;
         out[written++] = u'\n';
         offset = 0;
-        Advance(at);
     }
 }
 

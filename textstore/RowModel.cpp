@@ -10,11 +10,12 @@ TLineStore::TChange TRowModel::Replace(TPosition from, TPosition to, std::u16str
     EnsureLaidOut();
     const TLineStore::TChange change = store_.Replace(from.value, to.value, text);
     std::vector<TWrapIndex::TWrapped> wrapped;
-    for (std::int64_t line = change.firstLine; line < change.firstLine + change.insertedLines; ++line) {
-        std::vector<std::uint32_t> breaks = BreaksOf(store_.Line(line));
-        if (!breaks.empty())
-            wrapped.push_back({ line, std::move(breaks) });
-    }
+    store_.ForEachLine(change.firstLine, change.insertedLines, false,
+        [&](std::int64_t line, const TLineStore::TLineText& text) {
+            std::vector<std::uint32_t> breaks = BreaksOf(text);
+            if (!breaks.empty())
+                wrapped.push_back({ line, std::move(breaks) });
+        });
     wraps_.Replace(change.firstLine, change.removedLines, change.insertedLines, std::move(wrapped));
     return change;
 }

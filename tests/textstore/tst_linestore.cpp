@@ -343,7 +343,7 @@ void TestLineStore::appendLines()
     }
 }
 
-// A long drag's log: kept as two 16-bit numbers a line and a start every 64 lines.
+// A long drag's log, the same point again and again: 4 bits a line and a start every 32 lines.
 void TestLineStore::pointLogIsCompact()
 {
     TLineStore store;
@@ -587,13 +587,13 @@ void TestLineStore::bytesPerLine_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<double>("most");
-    // A start every 64 lines (12 bytes) and 4 bits a step.
-    QTest::newRow("traced segments, a break every 570 lines") << 0 << 0.72;
+    // A start every 32 lines (12 bytes) and 4 bits a step.
+    QTest::newRow("traced segments, a break every 570 lines") << 0 << 0.9;
     // Jumps of up to 416 pixels: 24 bits at most.
-    QTest::newRow("random points over the drawing area") << 1 << 3.2;
+    QTest::newRow("random points over the drawing area") << 1 << 3.3;
     // Seven units and a 32-bit start, and the last chunk's room to grow.
     QTest::newRow("text lines") << 2 << 11.4;
-    QTest::newRow("points, one line in 1,000 not") << 3 << 3.3;
+    QTest::newRow("points, one line in 1,000 not") << 3 << 3.4;
 }
 
 void TestLineStore::bytesPerLine()

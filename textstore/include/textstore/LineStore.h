@@ -117,23 +117,38 @@ public:
     static constexpr std::uint32_t kLongestPoint = 13; // "-32768,-32768"
     template <typename Visit> void ForEachLine(bool skipPoints, Visit visit) const
     {
-        for (std::size_t c = 0; c < chunks_.size(); ++c) {
+        ForEachLine(0, lineCount_, skipPoints, visit);
+    }
+    // The same for lines [first, first + count), in order.
+    // ASSUMPTION: 0 <= first <= first + count <= LineCount().
+    template <typename Visit>
+    void ForEachLine(std::int64_t first, std::int64_t count, bool skipPoints, Visit visit) const
+    {
+        if (count <= 0)
+            return;
+        const std::int64_t end = first + count;
+        for (std::size_t c = ChunkOfLine(first); c < chunks_.size() && firstLine_[c] < end; ++c) {
             const TChunk& chunk = chunks_[c];
-            const std::int64_t first = firstLine_[c];
+            const std::int64_t base = firstLine_[c];
+            const auto from = static_cast<std::uint32_t>(std::max<std::int64_t>(first - base, 0));
+            const auto to = static_cast<std::uint32_t>(std::min<std::int64_t>(end - base, chunk.Lines()));
             if (skipPoints && chunk.IsPoints()) {
-                for (std::uint32_t k = 0; k < chunk.exceptions.size(); ++k)
-                    visit(first + chunk.exceptions[k].line, chunk.ExceptionText(k));
-                visit(first + chunk.entries, chunk.Text(chunk.entries));
+                for (const auto& e : chunk.exceptions)
+                    if (e.line >= from && e.line < to)
+                        visit(base + e.line,
+                            chunk.ExceptionText(static_cast<std::uint32_t>(&e - chunk.exceptions.data())));
+                if (chunk.entries >= from && chunk.entries < to)
+                    visit(base + chunk.entries, chunk.Text(chunk.entries));
                 continue;
             }
-            TChunk::TCursor at = chunk.Seek(0);
-            for (std::uint32_t j = 0; j < chunk.Lines(); ++j, chunk.Advance(at))
-                visit(first + j, chunk.Text(at));
+            TChunk::TCursor at = chunk.Seek(from);
+            for (std::uint32_t j = from; j < to; ++j)
+                visit(base + j, chunk.Take(at));
         }
     }
 
 private:
-    static constexpr std::uint32_t kGroup = 64; // lines a kept start covers
+    static constexpr std::uint32_t kGroup = 32; // lines a kept start covers
 
     struct TChunk
     {
@@ -221,6 +236,8 @@ private:
         TEntry Decode(const TCursor& at) const;
         void Advance(TCursor& at) const;
         TLineText Text(const TCursor& at) const;
+        // The text of the line at `at`, which then moves on to the next: one decoding for both.
+        TLineText Take(TCursor& at) const;
 
         // Keeps lines [0, j) and the first `head` units of line j.
         void Cut(std::uint32_t j, std::uint32_t head);
