@@ -3,6 +3,8 @@
 #include "core/PointLog.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <charconv>
 #include <cstring>
@@ -399,7 +401,7 @@ TLineStore::TLineText TLineStore::TChunk::Text(std::uint32_t j) const
     return text;
 }
 
-void TLineStore::TChunk::PushCode(std::uint64_t bits, std::uint32_t count)
+inline void TLineStore::TChunk::PushCode(std::uint64_t bits, std::uint32_t count)
 {
     const std::size_t w = codeBits >> 6;
     const unsigned s = codeBits & 63;
@@ -410,6 +412,29 @@ void TLineStore::TChunk::PushCode(std::uint64_t bits, std::uint32_t count)
         code[w + 1] |= bits >> (64 - s);
     codeBits += count;
 }
+
+namespace {
+
+// The bits a signed number takes in two's complement.
+inline std::uint32_t SignedBits(std::int32_t v)
+{
+    return static_cast<std::uint32_t>(std::bit_width(static_cast<std::uint32_t>(v < 0 ? ~v : v))) + 1;
+}
+
+// For each count of bits, the first jump that holds it, or none (the point in full).
+constexpr std::array<std::uint8_t, 33> kJumpForBits = [] {
+    std::array<std::uint8_t, 33> jumps {};
+    for (std::uint32_t bits = 0; bits <= 32; ++bits) {
+        std::uint8_t jump = std::size(kJumpWidths);
+        for (std::uint32_t i = std::size(kJumpWidths); i-- > 0;)
+            if (kJumpWidths[i] >= bits)
+                jump = static_cast<std::uint8_t>(i);
+        jumps[bits] = jump;
+    }
+    return jumps;
+}();
+
+} // namespace
 
 bool TLineStore::TChunk::PushPoint(std::int32_t x, std::int32_t y)
 {
@@ -422,22 +447,18 @@ bool TLineStore::TChunk::PushPoint(std::int32_t x, std::int32_t y)
     if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
         PushCode(std::uint64_t((dx + 1) * 3 + dy + 1), 4);
     } else {
-        bool coded = false;
-        for (std::uint32_t i = 0; i < std::size(kJumpWidths) && !coded; ++i) {
-            const std::uint32_t width = kJumpWidths[i];
-            const std::int32_t limit = 1 << (width - 1);
-            if (dx >= -limit && dx < limit && dy >= -limit && dy < limit) {
-                const std::uint64_t mask = (std::uint64_t(1) << width) - 1;
-                PushCode((kFirstJumpCode + i) | (std::uint64_t(std::uint32_t(dx)) & mask) << 4
-                        | (std::uint64_t(std::uint32_t(dy)) & mask) << (4 + width),
-                    4 + 2 * width);
-                coded = true;
-            }
-        }
-        if (!coded)
+        const std::uint32_t jump = kJumpForBits[std::max(SignedBits(dx), SignedBits(dy))];
+        if (jump < std::size(kJumpWidths)) {
+            const std::uint32_t width = kJumpWidths[jump];
+            const std::uint64_t mask = (std::uint64_t(1) << width) - 1;
+            PushCode((kFirstJumpCode + jump) | (std::uint64_t(std::uint32_t(dx)) & mask) << 4
+                    | (std::uint64_t(std::uint32_t(dy)) & mask) << (4 + width),
+                4 + 2 * width);
+        } else {
             PushCode(
                 kAbsoluteCode | std::uint64_t(std::uint16_t(x)) << 4 | std::uint64_t(std::uint16_t(y)) << 20,
                 36);
+        }
     }
     lastX = static_cast<std::int16_t>(x);
     lastY = static_cast<std::int16_t>(y);
