@@ -506,8 +506,17 @@ void TLineStore::TChunk::Cut(std::uint32_t j, std::uint32_t head)
         tail = std::move(kept);
         return;
     }
+    if (j + 1 == Lines()) {
+        // Within the last line, where appends go: the rest stays as it is.
+        const std::uint32_t units = starts[j] + head;
+        if (IsWide())
+            wide.resize(units);
+        else
+            narrow.resize(units);
+        return;
+    }
     // Text is made again from its lines, so that a chunk whose lines are points again keeps them
-    // as points.
+    // as points; the lines after are written again in any case.
     TChunk rebuilt;
     for (std::uint32_t k = 0; k <= j; ++k) {
         const std::uint32_t start = starts[k];
