@@ -52,45 +52,47 @@ constexpr char kDigitPairs[]
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
 
-// Writes v's decimal text, at most 11 characters.
-inline char* PutNumber(std::int32_t v, char* p)
+template <typename Char> inline Char* PutPair(std::uint32_t a, Char* p)
 {
-    if (v >= 100000 || v <= -100000)
-        return std::to_chars(p, p + 11, v).ptr;
+    p[0] = Char(kDigitPairs[2 * a]);
+    p[1] = Char(kDigitPairs[2 * a + 1]);
+    return p + 2;
+}
+
+// Writes v's decimal text, at most 11 characters, as bytes or UTF-16 units.
+template <typename Char> inline Char* PutNumber(std::int32_t v, Char* p)
+{
+    if (v >= 100000 || v <= -100000) {
+        char text[12];
+        const char* end = std::to_chars(text, text + sizeof text, v).ptr;
+        return std::copy(static_cast<const char*>(text), end, p);
+    }
     auto a = static_cast<std::uint32_t>(v);
     if (v < 0) {
-        *p++ = '-';
+        *p++ = Char('-');
         a = 0u - a;
     }
     if (a < 10) {
-        *p = char('0' + a);
+        *p = Char('0' + a);
         return p + 1;
     }
-    if (a < 100) {
-        std::memcpy(p, kDigitPairs + 2 * a, 2);
-        return p + 2;
-    }
+    if (a < 100)
+        return PutPair(a, p);
     if (a < 1000) {
-        *p = char('0' + a / 100);
-        std::memcpy(p + 1, kDigitPairs + 2 * (a % 100), 2);
-        return p + 3;
+        *p = Char('0' + a / 100);
+        return PutPair(a % 100, p + 1);
     }
-    if (a < 10000) {
-        std::memcpy(p, kDigitPairs + 2 * (a / 100), 2);
-        std::memcpy(p + 2, kDigitPairs + 2 * (a % 100), 2);
-        return p + 4;
-    }
-    *p = char('0' + a / 10000);
+    if (a < 10000)
+        return PutPair(a % 100, PutPair(a / 100, p));
+    *p = Char('0' + a / 10000);
     a %= 10000;
-    std::memcpy(p + 1, kDigitPairs + 2 * (a / 100), 2);
-    std::memcpy(p + 3, kDigitPairs + 2 * (a % 100), 2);
-    return p + 5;
+    return PutPair(a % 100, PutPair(a / 100, p + 1));
 }
 
-char* PutPoint(std::int32_t x, std::int32_t y, char* p)
+template <typename Char> inline Char* PutPoint(std::int32_t x, std::int32_t y, Char* p)
 {
     p = PutNumber(x, p);
-    *p++ = ',';
+    *p++ = Char(',');
     return PutNumber(y, p);
 }
 
@@ -231,7 +233,7 @@ TLineStore::TChunk::TCursor TLineStore::TChunk::Seek(std::uint32_t j) const
     return at;
 }
 
-TLineStore::TChunk::TEntry TLineStore::TChunk::Decode(const TCursor& at) const
+inline TLineStore::TChunk::TEntry TLineStore::TChunk::Decode(const TCursor& at) const
 {
     TEntry e;
     const std::uint64_t v = Peek(code, at.bit);
@@ -401,7 +403,7 @@ TLineStore::TLineText TLineStore::TChunk::Text(std::uint32_t j) const
     return text;
 }
 
-inline void TLineStore::TChunk::PushCode(std::uint64_t bits, std::uint32_t count)
+[[gnu::always_inline]] inline void TLineStore::TChunk::PushCode(std::uint64_t bits, std::uint32_t count)
 {
     const std::size_t w = codeBits >> 6;
     const unsigned s = codeBits & 63;
@@ -663,9 +665,7 @@ std::size_t TLineStore::TChunk::CopyFrom(
         if (IsPoints() && at.line < entries && offset == 0) {
             const TEntry e = Decode(at);
             if (!e.exception && e.length <= count - written) {
-                char made[24];
-                PutPoint(e.x, e.y, made);
-                std::copy(made, made + e.length, out + written);
+                PutPoint(e.x, e.y, out + written);
                 written += e.length;
                 Step(at, e);
                 if (written == count || last)
@@ -932,7 +932,8 @@ void TLineStore::AppendLine(std::string_view latin1)
 void TLineStore::AppendPointLine(std::int32_t x, std::int32_t y)
 {
     TChunk& last = chunks_.back();
-    const std::uint32_t length = DecimalLength(x) + 1 + DecimalLength(y);
+    const std::uint32_t length
+        = Fits16(x) && Fits16(y) ? PointLength(x, y) : DecimalLength(x) + 1 + DecimalLength(y);
     if (last.Units() + length < chunkUnits_ && last.PushPoint(x, y)) {
         ++lineCount_;
         units_ += length;
