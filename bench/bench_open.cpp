@@ -310,6 +310,25 @@ void CopyText(benchmark::State& state)
     }
 }
 
+// The UTF-8 a client of the clipboard gets, made straight from the line store that Open builds,
+// without a copy in UTF-16: against one copy of the text (copy/text).
+void CopyUtf8(benchmark::State& state)
+{
+    const long long lines = state.range(0);
+    const TPointLogRead read = ReadPointLog(LogFile(lines));
+    const std::int64_t size = read.Store.Size();
+    if (!read.Error.isEmpty() || read.Store.LineCount() != lines + 1) {
+        state.SkipWithError("the log was not read");
+        return;
+    }
+    for (auto _ : state) {
+        QByteArray bytes(qsizetype(read.Store.Utf8Size(0, size)), Qt::Uninitialized);
+        if (read.Store.CopyUtf8(0, size, bytes.data()) != std::size_t(bytes.size()))
+            state.SkipWithError("the copy lost text");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
 void Register()
 {
     for (const long long lines : { 1'000'000LL, 10'000'000LL, 25'000'000LL }) {
@@ -332,6 +351,11 @@ void Register()
         ->Repetitions(3)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("copy/TForm1", CopyToClient)
+        ->Arg(25'000'000)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("copy/CopyUtf8", CopyUtf8)
         ->Arg(25'000'000)
         ->Iterations(1)
         ->Repetitions(3)

@@ -286,6 +286,9 @@ void Figures()
     Emit({ QStringLiteral("Select All, Copy and a client's read of the clipboard, 25M lines"),
         QStringLiteral("TForm1"), QStringLiteral("one copy of the text"), time("copy/TForm1/25000000"),
         time("copy/text/25000000"), ns, TGoal::AtMost, 5.0 });
+    Emit({ QStringLiteral("UTF-8 of a 25M-line log straight from the line store, its size counted first"),
+        QStringLiteral("Utf8Size and CopyUtf8"), QStringLiteral("one copy of the text"),
+        time("copy/CopyUtf8/25000000"), time("copy/text/25000000"), ns });
     Emit({ QStringLiteral("arm move, angle panels at 100k lines against empty"),
         QStringLiteral("MoveArmTo at 100k"), QStringLiteral("at 0"), time("arm_move/MoveArmTo/100000"),
         time("arm_move/MoveArmTo/0"), ns, TGoal::AtMost, 1.2 });

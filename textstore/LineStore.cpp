@@ -52,7 +52,7 @@ constexpr char kDigitPairs[]
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
 
-template <typename Char> inline Char* PutPair(std::uint32_t a, Char* p)
+template <typename Char> [[gnu::always_inline]] inline Char* PutPair(std::uint32_t a, Char* p)
 {
     p[0] = Char(kDigitPairs[2 * a]);
     p[1] = Char(kDigitPairs[2 * a + 1]);
@@ -60,7 +60,7 @@ template <typename Char> inline Char* PutPair(std::uint32_t a, Char* p)
 }
 
 // Writes v's decimal text, at most 11 characters, as bytes or UTF-16 units.
-template <typename Char> inline Char* PutNumber(std::int32_t v, Char* p)
+template <typename Char> [[gnu::always_inline]] inline Char* PutNumber(std::int32_t v, Char* p)
 {
     if (v >= 100000 || v <= -100000) {
         char text[12];
@@ -692,6 +692,17 @@ std::size_t TLineStore::TChunk::CopyFrom(
 std::size_t TLineStore::TChunk::Utf8From(
     std::uint32_t j, std::uint32_t offset, std::size_t& count, char* out) const
 {
+    const std::size_t positions = std::size_t(Units()) + Lines() - 1;
+    if (!out && !IsWide() && j == 0 && offset == 0 && count >= positions) {
+        // The whole chunk counted: a point's units are ASCII, only Latin-1 text above 0x7F takes
+        // two bytes.
+        const auto high = [](const std::string& text) {
+            return std::size_t(std::count_if(
+                text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+        };
+        count -= positions;
+        return positions + (IsPoints() ? high(exceptionText) + high(tail) : high(narrow));
+    }
     std::size_t bytes = 0;
     TCursor at = Seek(j);
     for (;;) {
