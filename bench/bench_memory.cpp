@@ -73,7 +73,7 @@ void BareMemory(benchmark::State& state)
 
 BENCHMARK(LogMemory)
     ->Name("memory/Memo3")
-    ->Arg(10000000)
+    ->Arg(25000000)
     ->Iterations(1)
     ->Repetitions(1)
     ->Unit(benchmark::kMillisecond);

@@ -24,33 +24,58 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 using namespace twolink;
 using namespace twolink::bench;
 
 namespace {
 
-// A log of random pixels over the drawing area, as a long drag leaves, written in blocks.
-QString LogFile(long long lines)
+// What a log holds: random pixels over the drawing area; the same with one line in 1,000 written
+// otherwise than the program writes it (a plus sign, leading zeros, "-0"), all of them good point-log
+// lines; or a band's traced segments, as a band drag logs them.
+enum class TLogKind { Random, Mixed, Traced };
+
+// A log of `lines` lines of a kind, seeded, written in blocks.
+QString LogFile(long long lines, TLogKind kind = TLogKind::Random)
 {
     static QTemporaryDir dir;
-    static std::map<long long, QString> made;
-    QString& path = made[lines];
+    static std::map<std::pair<long long, TLogKind>, QString> made;
+    QString& path = made[{ lines, kind }];
     if (!path.isEmpty())
         return path;
-    path = dir.filePath(QStringLiteral("log-%1.txt").arg(lines));
+    path = dir.filePath(QStringLiteral("log-%1-%2.txt").arg(lines).arg(int(kind)));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return path = QString();
     std::mt19937 random { unsigned(lines) };
     std::uniform_int_distribution<int> x(0, 416);
     std::uniform_int_distribution<int> y(0, 392);
+    // The band from one corner to two points by turns, each move logging the segment it leaves
+    // and the one it draws.
+    std::vector<std::string> traced;
+    if (kind == TLogKind::Traced)
+        for (const TPoint end : { TPoint { 490, 300 }, TPoint { 490, 200 } })
+            for (const QString& line : TraceLog({ -80, -80 }, end))
+                traced.push_back(line.toStdString());
     std::string block;
     for (long long i = 0; i < lines; ++i) {
-        block += std::to_string(x(random));
-        block += ',';
-        block += std::to_string(y(random));
+        if (kind == TLogKind::Traced) {
+            block += traced[std::size_t(i) % traced.size()];
+        } else if (kind == TLogKind::Mixed && i % 1000 == 999) {
+            const long long form = i / 1000 % 3;
+            if (form == 2)
+                block += "-0," + std::to_string(y(random));
+            else
+                block
+                    += (form == 0 ? "+" : "00") + std::to_string(x(random)) + ',' + std::to_string(y(random));
+        } else {
+            block += std::to_string(x(random));
+            block += ',';
+            block += std::to_string(y(random));
+        }
         block += '\n';
         if (block.size() > (1 << 20) || i + 1 == lines) {
             file.write(block.data(), qint64(block.size()));
@@ -117,10 +142,10 @@ bool OpenAndDraw(TForm1& form, const QString& path)
     return true;
 }
 
-void Open(benchmark::State& state)
+void Open(benchmark::State& state, TLogKind kind)
 {
     const long long lines = state.range(0);
-    const QString path = LogFile(lines);
+    const QString path = LogFile(lines, kind);
     TForm1& form = Window();
     for (auto _ : state) {
         state.PauseTiming();
@@ -207,14 +232,16 @@ void ResetPeak()
         refs.write("5");
 }
 
-// The whole process's peak while opening, against its resident size once opened.
-void OpenMemory(benchmark::State& state)
+// The whole process's peak while opening, against its resident size once opened, and what the
+// log adds to the program with an empty log.
+void OpenMemory(benchmark::State& state, TLogKind kind)
 {
     const long long lines = state.range(0);
-    const QString path = LogFile(lines);
+    const QString path = LogFile(lines, kind);
     TForm1& form = Window();
     QCoreApplication::processEvents();
     for (auto _ : state) {
+        const double empty = double(ResidentBytes());
         ResetPeak();
         if (!OpenAndDraw(form, path) || form.Memo3->LineCount() != lines) {
             state.SkipWithError("the log was not opened whole");
@@ -226,6 +253,7 @@ void OpenMemory(benchmark::State& state)
         state.counters["peak_MB"] = peak / 1e6;
         state.counters["resting_MB"] = resting / 1e6;
         state.counters["bytes_per_line"] = resting / double(lines);
+        state.counters["above_empty_bytes_per_line"] = (resting - empty) / double(lines);
         // The copy, held as the clipboard's owner, until a client asks for it.
         QTest::keySequence(form.Memo3, QKeySequence::SelectAll);
         QTest::keySequence(form.Memo3, QKeySequence::Copy);
@@ -341,11 +369,30 @@ void CopyText(benchmark::State& state)
     }
 }
 
+// The UTF-8 a client of the clipboard gets, made straight from the line store that Open builds,
+// without a copy in UTF-16: against one copy of the text (copy/text).
+void CopyUtf8(benchmark::State& state)
+{
+    const long long lines = state.range(0);
+    const TPointLogRead read = ReadPointLog(LogFile(lines));
+    const std::int64_t size = read.Store.Size();
+    if (!read.Error.isEmpty() || read.Store.LineCount() != lines + 1) {
+        state.SkipWithError("the log was not read");
+        return;
+    }
+    for (auto _ : state) {
+        QByteArray bytes(qsizetype(read.Store.Utf8Size(0, size)), Qt::Uninitialized);
+        if (read.Store.CopyUtf8(0, size, bytes.data()) != std::size_t(bytes.size()))
+            state.SkipWithError("the copy lost text");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
 void Register()
 {
     for (const long long lines : { 1'000'000LL, 10'000'000LL, 25'000'000LL }) {
         const int repetitions = lines > 1'000'000 ? 3 : 9;
-        benchmark::RegisterBenchmark("open/TForm1", Open)
+        benchmark::RegisterBenchmark("open/TForm1", Open, TLogKind::Random)
             ->Arg(lines)
             ->Iterations(1)
             ->Repetitions(repetitions)
@@ -361,7 +408,18 @@ void Register()
             ->Repetitions(repetitions)
             ->Unit(benchmark::kMillisecond);
     }
+    // The 25M-line log with other lines among its points, beside the canonical one above.
+    benchmark::RegisterBenchmark("open/TForm1_mixed", Open, TLogKind::Mixed)
+        ->Arg(25'000'000)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("copy/TForm1", CopyToClient)
+        ->Arg(25'000'000)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("copy/CopyUtf8", CopyUtf8)
         ->Arg(25'000'000)
         ->Iterations(1)
         ->Repetitions(3)
@@ -387,8 +445,12 @@ void Register()
         ->Iterations(1)
         ->Repetitions(1)
         ->Unit(benchmark::kMillisecond);
-    for (const long long lines : { 10'000'000LL, 25'000'000LL })
-        benchmark::RegisterBenchmark("open_memory/TForm1", OpenMemory)
+    for (const auto& [name, lines, kind] :
+        { std::tuple { "open_memory/TForm1", 10'000'000LL, TLogKind::Random },
+            { "open_memory/TForm1", 25'000'000LL, TLogKind::Random },
+            { "open_memory/TForm1_mixed", 25'000'000LL, TLogKind::Mixed },
+            { "open_memory/TForm1_traced", 25'000'000LL, TLogKind::Traced } })
+        benchmark::RegisterBenchmark(name, OpenMemory, kind)
             ->Arg(lines)
             ->Iterations(1)
             ->Repetitions(1)

@@ -210,11 +210,13 @@ void Figures()
     Emit({ QStringLiteral("bare panel's block insert, 1M lines against 1k"), QStringLiteral("at 1M"),
         QStringLiteral("at 1k"), time("band_move/insertText_block/1000000"),
         time("band_move/insertText_block/1000"), ns });
-    Emit({ QStringLiteral("memory, resident bytes per logged line, 10M lines in Memo3"),
-        QStringLiteral("Memo3"), QStringLiteral("QPlainTextEdit at 1M"),
-        Counter(QStringLiteral("memory/Memo3/10000000"), QStringLiteral("bytes_per_line")),
-        Counter(QStringLiteral("memory/QPlainTextEdit/1000000"), QStringLiteral("bytes_per_line")),
-        QStringLiteral("B/line"), TGoal::AtMost, 5, true });
+    // A band dragged for three minutes at 125 moves a second logs about 25M lines.
+    Emit(
+        { QStringLiteral("memory, resident bytes per logged line, a 3-minute band drag (25M lines) in Memo3"),
+            QStringLiteral("Memo3"), QStringLiteral("QPlainTextEdit at 1M"),
+            Counter(QStringLiteral("memory/Memo3/25000000"), QStringLiteral("bytes_per_line")),
+            Counter(QStringLiteral("memory/QPlainTextEdit/1000000"), QStringLiteral("bytes_per_line")),
+            QStringLiteral("B/line"), TGoal::AtMost, 1.5, true });
     // Opening a point log until its last line is drawn, against reading its bytes alone. The
     // targets are 0.3 times the ratios measured before the compact open (25M: 2.12 s against
     // 113 ms, 18.7×; 10M: 0.81 s against 46 ms, 17.5×).
@@ -234,6 +236,33 @@ void Figures()
         Emit({ QStringLiteral("resident after opening %1 lines, whole process").arg(QLatin1String(label)),
             QStringLiteral("VmRSS"), QStringLiteral("—"), Counter(name, QStringLiteral("bytes_per_line")), {},
             QStringLiteral("B/line") });
+    }
+    // Logs that are not all points as the program writes them, and logs of traced segments.
+    {
+        const QString canonical = QStringLiteral("open_memory/TForm1/25000000");
+        const QString mixed = QStringLiteral("open_memory/TForm1_mixed/25000000");
+        const QString traced = QStringLiteral("open_memory/TForm1_traced/25000000");
+        const QString perLine = QStringLiteral("bytes_per_line");
+        const QString aboveEmpty = QStringLiteral("above_empty_bytes_per_line");
+        const QString bytesPerLine = QStringLiteral("B/line");
+        Emit({ QStringLiteral("Open Point Log, 25M lines, 1 in 1,000 not as the program writes them, against "
+                              "all as it does"),
+            QStringLiteral("mixed"), QStringLiteral("canonical"),
+            Time(QStringLiteral("open/TForm1_mixed/25000000")), Time(QStringLiteral("open/TForm1/25000000")),
+            ns, TGoal::AtMost, 1.3 });
+        Emit({ QStringLiteral("peak resident while opening the mixed 25M lines, against resting after"),
+            QStringLiteral("VmHWM"), QStringLiteral("VmRSS after"), Counter(mixed, QStringLiteral("peak_MB")),
+            Counter(mixed, QStringLiteral("resting_MB")), QStringLiteral("MB"), TGoal::AtMost, 1.05 });
+        Emit({ QStringLiteral("resident after opening the mixed 25M lines, whole process"),
+            QStringLiteral("mixed"), QStringLiteral("canonical"), Counter(mixed, perLine),
+            Counter(canonical, perLine), bytesPerLine, TGoal::AtMost, 6, true });
+        Emit({ QStringLiteral("resident above the empty log after opening 25M random points"),
+            QStringLiteral("random points"), QStringLiteral("—"), Counter(canonical, aboveEmpty), {},
+            bytesPerLine, TGoal::AtMost, 4.5, true });
+        Emit({ QStringLiteral(
+                   "resident above the empty log after opening 25M lines of a band's traced segments"),
+            QStringLiteral("traced"), QStringLiteral("random points"), Counter(traced, aboveEmpty),
+            Counter(canonical, aboveEmpty), bytesPerLine, TGoal::AtMost, 1.5, true });
     }
     // A file that is one line costs no more than one of short lines: its line is refused once it
     // is longer than a point, and what it holds meanwhile is a block.
@@ -287,6 +316,9 @@ void Figures()
                "Select All, Copy and xclip -o read whole, in Xvfb, 25M lines, against a plain Qt owner"),
         QStringLiteral("TMemo"), QStringLiteral("QMimeData holding the bytes"), time("copy_x/TMemo/25000000"),
         time("copy_x/QMimeData/25000000"), ns, TGoal::AtMost, 1.1 });
+    Emit({ QStringLiteral("UTF-8 of a 25M-line log straight from the line store, its size counted first"),
+        QStringLiteral("Utf8Size and CopyUtf8"), QStringLiteral("one copy of the text"),
+        time("copy/CopyUtf8/25000000"), time("copy/text/25000000"), ns });
     Emit({ QStringLiteral("arm move, angle panels at 100k lines against empty"),
         QStringLiteral("MoveArmTo at 100k"), QStringLiteral("at 0"), time("arm_move/MoveArmTo/100000"),
         time("arm_move/MoveArmTo/0"), ns, TGoal::AtMost, 1.2 });

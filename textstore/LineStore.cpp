@@ -3,9 +3,12 @@
 #include "core/PointLog.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cassert>
 #include <charconv>
+#include <cstring>
 #include <thread>
 #include <type_traits>
 
@@ -46,79 +49,355 @@ bool CanonicalPoint(std::string_view text, std::int32_t& x, std::int32_t& y)
     return true;
 }
 
+constexpr char kDigitPairs[]
+    = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+
+template <typename Char> [[gnu::always_inline]] inline Char* PutPair(std::uint32_t a, Char* p)
+{
+    p[0] = Char(kDigitPairs[2 * a]);
+    p[1] = Char(kDigitPairs[2 * a + 1]);
+    return p + 2;
+}
+
+// Writes v's decimal text, at most 11 characters, as bytes or UTF-16 units.
+template <typename Char> [[gnu::always_inline]] inline Char* PutNumber(std::int32_t v, Char* p)
+{
+    if (v >= 100000 || v <= -100000) {
+        char text[12];
+        const char* end = std::to_chars(text, text + sizeof text, v).ptr;
+        return std::copy(static_cast<const char*>(text), end, p);
+    }
+    auto a = static_cast<std::uint32_t>(v);
+    if (v < 0) {
+        *p++ = Char('-');
+        a = 0u - a;
+    }
+    if (a < 10) {
+        *p = Char('0' + a);
+        return p + 1;
+    }
+    if (a < 100)
+        return PutPair(a, p);
+    if (a < 1000) {
+        *p = Char('0' + a / 100);
+        return PutPair(a % 100, p + 1);
+    }
+    if (a < 10000)
+        return PutPair(a % 100, PutPair(a / 100, p));
+    *p = Char('0' + a / 10000);
+    a %= 10000;
+    return PutPair(a % 100, PutPair(a / 100, p + 1));
+}
+
+template <typename Char> inline Char* PutPoint(std::int32_t x, std::int32_t y, Char* p)
+{
+    p = PutNumber(x, p);
+    *p++ = Char(',');
+    return PutNumber(y, p);
+}
+
 std::uint32_t PointText(std::int32_t x, std::int32_t y, unsigned char* out)
 {
     char* first = reinterpret_cast<char*>(out);
-    char* p = std::to_chars(first, first + 11, x).ptr;
-    *p++ = ',';
-    p = std::to_chars(p, p + 11, y).ptr;
-    return static_cast<std::uint32_t>(p - first);
+    return static_cast<std::uint32_t>(PutPoint(x, y, first) - first);
+}
+
+// UTF-8 of Latin-1 units; only counted where out is null.
+std::size_t Latin1ToUtf8(const unsigned char* in, std::size_t n, char* out)
+{
+    if (!out)
+        return n
+            + static_cast<std::size_t>(std::count_if(in, in + n, [](unsigned char c) { return c >= 0x80; }));
+    char* p = out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = in[i];
+        if (c < 0x80) {
+            *p++ = char(c);
+        } else {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return std::size_t(p - out);
+}
+
+// UTF-8 of UTF-16 units as Qt makes it: a lone surrogate becomes '?'. Only counted where out is
+// null.
+std::size_t Utf16ToUtf8(const char16_t* in, std::size_t n, char* out)
+{
+    std::size_t bytes = 0;
+    const auto put = [&](unsigned c) {
+        if (out)
+            out[bytes] = char(c);
+        ++bytes;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const char32_t u = in[i];
+        if (u < 0x80) {
+            put(u);
+        } else if (u < 0x800) {
+            put(0xC0 | (u >> 6));
+            put(0x80 | (u & 0x3F));
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            if (u <= 0xDBFF && i + 1 < n && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+                const char32_t c = 0x10000 + ((u - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+                ++i;
+                put(0xF0 | (c >> 18));
+                put(0x80 | ((c >> 12) & 0x3F));
+                put(0x80 | ((c >> 6) & 0x3F));
+                put(0x80 | (c & 0x3F));
+            } else {
+                put('?');
+            }
+        } else {
+            put(0xE0 | (u >> 12));
+            put(0x80 | ((u >> 6) & 0x3F));
+            put(0x80 | (u & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+// A line's code, the first 4 bits: a step to one of the 9 pixels around the point before (the
+// same one included), a line kept as text, a jump by deltas of a few bits, a point in full.
+constexpr std::uint32_t kExceptionCode = 9;
+constexpr std::uint32_t kFirstJumpCode = 10;
+constexpr std::uint32_t kJumpWidths[] = { 4, 6, 8, 10, 12 };
+constexpr std::uint32_t kAbsoluteCode = 15;
+// A points chunk turns to text once most of its lines, and at least this many, are not points: a
+// few text lines at a chunk's start do not turn the points after them to text.
+constexpr std::size_t kTipLines = 64;
+// Bit positions stay in 32 bits: a chunk that would pass this turns to text.
+constexpr std::uint32_t kMaxCodeBits = 0xFFFFFF00u;
+
+std::uint64_t Peek(const std::vector<std::uint64_t>& code, std::uint32_t bit)
+{
+    const std::size_t w = bit >> 6;
+    const unsigned s = bit & 63;
+    std::uint64_t v = code[w] >> s;
+    if (s != 0)
+        v |= code[w + 1] << (64 - s);
+    return v;
+}
+
+std::int32_t SignExtend(std::uint64_t v, std::uint32_t width)
+{
+    const std::uint64_t sign = std::uint64_t(1) << (width - 1);
+    return static_cast<std::int32_t>(std::int64_t(v ^ sign) - std::int64_t(sign));
+}
+
+// The units of a 16-bit number's text, its minus sign included.
+inline std::uint32_t Length16(std::int32_t v)
+{
+    const std::uint32_t a = v < 0 ? 0u - std::uint32_t(v) : std::uint32_t(v);
+    return (v < 0) + 1 + (a >= 10) + (a >= 100) + (a >= 1000) + (a >= 10000);
+}
+
+// The units of a point's text; both numbers fit 16 bits.
+inline std::uint32_t PointLength(std::int32_t x, std::int32_t y)
+{
+    return Length16(x) + 1 + Length16(y);
 }
 
 } // namespace
 
-std::uint32_t TLineStore::TChunk::PointLength(std::uint32_t j) const
+TLineStore::TChunk::TCursor TLineStore::TChunk::Seek(std::uint32_t j) const
 {
-    return DecimalLength(xy[2 * j]) + 1 + DecimalLength(xy[2 * j + 1]);
+    TCursor at;
+    if (!IsPoints()) {
+        at.line = j;
+        return at;
+    }
+    if (j >= entries) {
+        at.line = entries;
+        at.unit = entryUnits;
+        at.bit = codeBits;
+        at.exception = static_cast<std::uint32_t>(exceptions.size());
+        at.x = lastX;
+        at.y = lastY;
+        return at;
+    }
+    const TGroup& group = groups[j / kGroup];
+    at.line = j / kGroup * kGroup;
+    at.unit = group.units;
+    at.bit = group.bit;
+    at.x = group.x;
+    at.y = group.y;
+    if (!exceptions.empty())
+        at.exception = static_cast<std::uint32_t>(
+            std::lower_bound(exceptions.begin(), exceptions.end(), at.line,
+                [](const TException& e, std::uint32_t line) { return e.line < line; })
+            - exceptions.begin());
+    while (at.line < j)
+        Advance(at);
+    return at;
+}
+
+inline TLineStore::TChunk::TEntry TLineStore::TChunk::Decode(const TCursor& at) const
+{
+    TEntry e;
+    const std::uint64_t v = Peek(code, at.bit);
+    const auto c = static_cast<std::uint32_t>(v & 15);
+    if (c < kExceptionCode) {
+        e.x = at.x + std::int32_t(c / 3) - 1;
+        e.y = at.y + std::int32_t(c % 3) - 1;
+        e.bits = 4;
+    } else if (c == kExceptionCode) {
+        e.exception = true;
+        e.x = at.x;
+        e.y = at.y;
+        e.bits = 4;
+        const std::uint32_t k = at.exception;
+        e.length = (k + 1 < exceptions.size() ? exceptions[k + 1].offset
+                                              : static_cast<std::uint32_t>(exceptionText.size()))
+            - exceptions[k].offset;
+        return e;
+    } else if (c < kAbsoluteCode) {
+        const std::uint32_t width = kJumpWidths[c - kFirstJumpCode];
+        const std::uint64_t mask = (std::uint64_t(1) << width) - 1;
+        e.x = at.x + SignExtend((v >> 4) & mask, width);
+        e.y = at.y + SignExtend((v >> (4 + width)) & mask, width);
+        e.bits = 4 + 2 * width;
+    } else {
+        e.x = static_cast<std::int16_t>(static_cast<std::uint16_t>(v >> 4));
+        e.y = static_cast<std::int16_t>(static_cast<std::uint16_t>(v >> 20));
+        e.bits = 36;
+    }
+    e.length = PointLength(e.x, e.y);
+    return e;
+}
+
+namespace {
+
+template <typename Cursor, typename Entry> void Step(Cursor& at, const Entry& e)
+{
+    ++at.line;
+    at.unit += e.length;
+    at.bit += e.bits;
+    if (e.exception) {
+        ++at.exception;
+    } else {
+        at.x = e.x;
+        at.y = e.y;
+    }
+}
+
+} // namespace
+
+void TLineStore::TChunk::Advance(TCursor& at) const
+{
+    if (!IsPoints() || at.line >= entries) {
+        ++at.line;
+        return;
+    }
+    Step(at, Decode(at));
 }
 
 std::uint32_t TLineStore::TChunk::Start(std::uint32_t j) const
 {
+    return IsPoints() ? Seek(j).unit : starts[j];
+}
+
+std::uint32_t TLineStore::TChunk::LineLength(std::uint32_t j) const
+{
     if (!IsPoints())
-        return starts[j];
-    if (j >= Points())
-        return pointUnits;
-    std::uint32_t start = starts[j / kGroup];
-    for (std::uint32_t k = j / kGroup * kGroup; k < j; ++k)
-        start += PointLength(k);
-    return start;
+        return (j + 1 < Lines() ? starts[j + 1] : Units()) - starts[j];
+    return j < entries ? Decode(Seek(j)).length : static_cast<std::uint32_t>(tail.size());
 }
 
 std::uint32_t TLineStore::TChunk::LineOfUnit(std::int64_t rel) const
 {
-    if (IsPoints() && rel >= std::int64_t(pointUnits) + Points())
-        return Points();
     // Line j starts at Start(j) + j within the chunk: its units, then one break per line before.
-    // For points the search runs over the kept starts, then along one group.
-    const std::uint32_t step = IsPoints() ? kGroup : 1;
+    if (!IsPoints()) {
+        std::uint32_t lo = 0;
+        auto hi = static_cast<std::uint32_t>(starts.size());
+        while (hi - lo > 1) {
+            const std::uint32_t mid = lo + (hi - lo) / 2;
+            if (std::int64_t(starts[mid]) + mid <= rel)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+    if (rel >= std::int64_t(entryUnits) + entries)
+        return entries;
+    // The groups first, then along one.
     std::uint32_t lo = 0;
-    auto hi = static_cast<std::uint32_t>(starts.size());
+    auto hi = static_cast<std::uint32_t>(groups.size());
     while (hi - lo > 1) {
         const std::uint32_t mid = lo + (hi - lo) / 2;
-        if (std::int64_t(starts[mid]) + std::int64_t(mid) * step <= rel)
+        if (std::int64_t(groups[mid].units) + std::int64_t(mid) * kGroup <= rel)
             lo = mid;
         else
             hi = mid;
     }
-    if (!IsPoints())
-        return lo;
-    std::uint32_t k = lo * kGroup;
-    std::int64_t at = std::int64_t(starts[lo]) + k;
-    while (k < Points()) {
-        const std::int64_t next = at + PointLength(k) + 1;
-        if (next > rel)
+    TCursor at = Seek(lo * kGroup);
+    while (at.line < entries) {
+        const TEntry e = Decode(at);
+        if (std::int64_t(at.unit) + e.length + at.line + 1 > rel)
             break;
-        at = next;
-        ++k;
+        Step(at, e);
     }
-    return k;
+    return at.line;
+}
+
+TLineStore::TLineText TLineStore::TChunk::ExceptionText(std::uint32_t k) const
+{
+    TLineText text;
+    const std::uint32_t end = k + 1 < exceptions.size() ? exceptions[k + 1].offset
+                                                        : static_cast<std::uint32_t>(exceptionText.size());
+    text.narrow = reinterpret_cast<const unsigned char*>(exceptionText.data()) + exceptions[k].offset;
+    text.length = end - exceptions[k].offset;
+    return text;
+}
+
+TLineStore::TLineText TLineStore::TChunk::Text(const TCursor& at) const
+{
+    if (!IsPoints())
+        return Text(at.line);
+    TLineText text;
+    if (at.line >= entries) {
+        text.length = static_cast<std::uint32_t>(tail.size());
+        text.narrow = reinterpret_cast<const unsigned char*>(tail.data());
+        return text;
+    }
+    const TEntry e = Decode(at);
+    if (e.exception)
+        return ExceptionText(at.exception);
+    text.length = PointText(e.x, e.y, text.made);
+    text.narrow = text.made;
+    return text;
+}
+
+TLineStore::TLineText TLineStore::TChunk::Take(TCursor& at) const
+{
+    if (!IsPoints() || at.line >= entries) {
+        const TLineText text = Text(at);
+        ++at.line;
+        return text;
+    }
+    const TEntry e = Decode(at);
+    TLineText text;
+    if (e.exception) {
+        text = ExceptionText(at.exception);
+    } else {
+        text.length = PointText(e.x, e.y, text.made);
+        text.narrow = text.made;
+    }
+    Step(at, e);
+    return text;
 }
 
 TLineStore::TLineText TLineStore::TChunk::Text(std::uint32_t j) const
 {
+    if (IsPoints())
+        return Text(Seek(j));
     TLineText text;
-    if (IsPoints()) {
-        if (j < Points()) {
-            text.length = PointText(xy[2 * j], xy[2 * j + 1], text.made);
-            text.narrow = text.made;
-        } else {
-            text.length = static_cast<std::uint32_t>(tail.size());
-            text.narrow = reinterpret_cast<const unsigned char*>(tail.data());
-        }
-        return text;
-    }
     const std::uint32_t start = starts[j];
-    text.length = LineEnd(j) - start;
+    text.length = (j + 1 < Lines() ? starts[j + 1] : Units()) - start;
     if (IsWide())
         text.wide = wide.data() + start;
     else
@@ -126,19 +405,158 @@ TLineStore::TLineText TLineStore::TChunk::Text(std::uint32_t j) const
     return text;
 }
 
+[[gnu::always_inline]] inline void TLineStore::TChunk::PushCode(std::uint64_t bits, std::uint32_t count)
+{
+    const std::size_t w = codeBits >> 6;
+    const unsigned s = codeBits & 63;
+    if (code.size() < w + 2)
+        code.resize(w + 2, 0);
+    code[w] |= bits << s;
+    if (s + count > 64)
+        code[w + 1] |= bits >> (64 - s);
+    codeBits += count;
+}
+
+namespace {
+
+// The bits a signed number takes in two's complement.
+inline std::uint32_t SignedBits(std::int32_t v)
+{
+    return static_cast<std::uint32_t>(std::bit_width(static_cast<std::uint32_t>(v < 0 ? ~v : v))) + 1;
+}
+
+// For each count of bits, the first jump that holds it, or none (the point in full).
+constexpr std::array<std::uint8_t, 33> kJumpForBits = [] {
+    std::array<std::uint8_t, 33> jumps {};
+    for (std::uint32_t bits = 0; bits <= 32; ++bits) {
+        std::uint8_t jump = std::size(kJumpWidths);
+        for (std::uint32_t i = std::size(kJumpWidths); i-- > 0;)
+            if (kJumpWidths[i] >= bits)
+                jump = static_cast<std::uint8_t>(i);
+        jumps[bits] = jump;
+    }
+    return jumps;
+}();
+
+} // namespace
+
+bool TLineStore::TChunk::PushPoint(std::int32_t x, std::int32_t y)
+{
+    if (!IsPoints() || !tail.empty() || !Fits16(x) || !Fits16(y) || codeBits > kMaxCodeBits)
+        return false;
+    if (entries % kGroup == 0)
+        groups.push_back({ entryUnits, codeBits, lastX, lastY });
+    const std::int32_t dx = x - lastX;
+    const std::int32_t dy = y - lastY;
+    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+        PushCode(std::uint64_t((dx + 1) * 3 + dy + 1), 4);
+    } else {
+        const std::uint32_t jump = kJumpForBits[std::max(SignedBits(dx), SignedBits(dy))];
+        if (jump < std::size(kJumpWidths)) {
+            const std::uint32_t width = kJumpWidths[jump];
+            const std::uint64_t mask = (std::uint64_t(1) << width) - 1;
+            PushCode((kFirstJumpCode + jump) | (std::uint64_t(std::uint32_t(dx)) & mask) << 4
+                    | (std::uint64_t(std::uint32_t(dy)) & mask) << (4 + width),
+                4 + 2 * width);
+        } else {
+            PushCode(
+                kAbsoluteCode | std::uint64_t(std::uint16_t(x)) << 4 | std::uint64_t(std::uint16_t(y)) << 20,
+                36);
+        }
+    }
+    lastX = static_cast<std::int16_t>(x);
+    lastY = static_cast<std::int16_t>(y);
+    ++entries;
+    entryUnits += PointLength(x, y);
+    return true;
+}
+
+void TLineStore::TChunk::PushException(std::string_view text)
+{
+    if (entries % kGroup == 0)
+        groups.push_back({ entryUnits, codeBits, lastX, lastY });
+    PushCode(kExceptionCode, 4);
+    exceptions.push_back({ entries, static_cast<std::uint32_t>(exceptionText.size()) });
+    exceptionText += text;
+    ++entries;
+    entryUnits += static_cast<std::uint32_t>(text.size());
+}
+
 void TLineStore::TChunk::Cut(std::uint32_t j, std::uint32_t head)
 {
-    if (IsPoints() && j == Points()) {
-        tail.resize(head);
+    if (IsPoints()) {
+        if (j == entries) {
+            tail.resize(head);
+            return;
+        }
+        const TCursor at = Seek(j);
+        const TLineText line = Text(at);
+        std::string kept(reinterpret_cast<const char*>(line.narrow), head);
+        if (at.exception < exceptions.size())
+            exceptionText.resize(exceptions[at.exception].offset);
+        exceptions.resize(at.exception);
+        groups.resize((j + kGroup - 1) / kGroup);
+        entries = j;
+        entryUnits = at.unit;
+        codeBits = at.bit;
+        // The bits after the last code are zeros, as PushCode expects.
+        const std::size_t w = codeBits >> 6;
+        const unsigned s = codeBits & 63;
+        code.resize(w + (s != 0 ? 2 : 1));
+        code[w] &= s != 0 ? (std::uint64_t(1) << s) - 1 : 0;
+        code.back() = s != 0 ? 0 : code.back();
+        lastX = static_cast<std::int16_t>(at.x);
+        lastY = static_cast<std::int16_t>(at.y);
+        tail = std::move(kept);
         return;
     }
-    ToText();
-    const std::uint32_t units = starts[j] + head;
-    if (IsWide())
-        wide.resize(units);
+    if (j + 1 == Lines()) {
+        // Within the last line, where appends go: the rest stays as it is.
+        const std::uint32_t units = starts[j] + head;
+        if (IsWide())
+            wide.resize(units);
+        else
+            narrow.resize(units);
+        return;
+    }
+    // Text is made again from its lines, so that a chunk whose lines are points again keeps them
+    // as points; the lines after are written again in any case.
+    TChunk rebuilt;
+    for (std::uint32_t k = 0; k <= j; ++k) {
+        const std::uint32_t start = starts[k];
+        const std::uint32_t length = k < j ? (starts[k + 1] - start) : head;
+        if (IsWide())
+            rebuilt.AppendUnits(std::u16string_view(wide.data() + start, length));
+        else
+            rebuilt.AppendUnits(std::string_view(narrow.data() + start, length));
+        if (k < j)
+            rebuilt.BreakLine();
+    }
+    *this = std::move(rebuilt);
+}
+
+void TLineStore::TChunk::DropLastLine()
+{
+    assert(Lines() > 1 && LineLength(Lines() - 1) == 0);
+    if (IsPoints())
+        Cut(entries - 1, LineLength(entries - 1));
     else
-        narrow.resize(units);
-    starts.resize(j + 1);
+        starts.pop_back();
+}
+
+void TLineStore::TChunk::Join(const TChunk& next)
+{
+    BreakLine();
+    TCursor at = next.Seek(0);
+    for (std::uint32_t j = 0; j < next.Lines(); ++j) {
+        const TLineText text = next.Take(at);
+        if (text.wide)
+            AppendUnits(std::u16string_view(text.wide, text.length));
+        else
+            AppendUnits(std::string_view(reinterpret_cast<const char*>(text.narrow), text.length));
+        if (j + 1 < next.Lines())
+            BreakLine();
+    }
 }
 
 void TLineStore::TChunk::ToText()
@@ -149,19 +567,27 @@ void TLineStore::TChunk::ToText()
     text.reserve(Units());
     std::vector<std::uint32_t> lineStarts;
     lineStarts.reserve(Lines());
-    unsigned char made[24];
-    for (std::uint32_t j = 0; j < Points(); ++j) {
+    TCursor at = Seek(0);
+    while (at.line < entries) {
         lineStarts.push_back(static_cast<std::uint32_t>(text.size()));
-        text.append(reinterpret_cast<const char*>(made), PointText(xy[2 * j], xy[2 * j + 1], made));
+        const TEntry e = Decode(at);
+        if (e.exception) {
+            text.append(exceptionText, exceptions[at.exception].offset, e.length);
+        } else {
+            char made[24];
+            text.append(made, PutPoint(e.x, e.y, made));
+        }
+        Step(at, e);
     }
     lineStarts.push_back(static_cast<std::uint32_t>(text.size()));
     text += tail;
+    const std::uint32_t units = Units();
+    *this = TChunk {};
     narrow = std::move(text);
     starts = std::move(lineStarts);
-    std::vector<std::int16_t>().swap(xy);
-    std::string().swap(tail);
-    pointUnits = 0;
     kind = TKind::Narrow;
+    assert(Units() == units);
+    (void)units;
 }
 
 void TLineStore::TChunk::Widen()
@@ -181,7 +607,6 @@ template <typename Unit> void TLineStore::TChunk::AppendUnits(std::basic_string_
         if (allNarrow) {
             for (const Unit u : units)
                 tail.push_back(static_cast<char>(static_cast<unsigned char>(u)));
-            maxLength = std::max(maxLength, static_cast<std::uint32_t>(tail.size()));
             return;
         }
         ToText();
@@ -199,26 +624,11 @@ template <typename Unit> void TLineStore::TChunk::AppendUnits(std::basic_string_
         for (const Unit u : units)
             *out++ = static_cast<char>(static_cast<unsigned char>(u));
     }
-    maxLength = std::max(maxLength, Units() - starts.back());
-}
-
-bool TLineStore::TChunk::PushPoint(std::int32_t x, std::int32_t y)
-{
-    if (!IsPoints() || !tail.empty() || !Fits16(x) || !Fits16(y))
-        return false;
-    if (Points() % kGroup == 0)
-        starts.push_back(pointUnits);
-    xy.push_back(static_cast<std::int16_t>(x));
-    xy.push_back(static_cast<std::int16_t>(y));
-    const std::uint32_t length = DecimalLength(x) + 1 + DecimalLength(y);
-    pointUnits += length;
-    maxLength = std::max(maxLength, length);
-    return true;
 }
 
 void TLineStore::TChunk::BreakLine()
 {
-    if (IsPoints()) {
+    if (IsPoints() && codeBits <= kMaxCodeBits) {
         std::int32_t x = 0;
         std::int32_t y = 0;
         if (CanonicalPoint(tail, x, y)) {
@@ -226,8 +636,14 @@ void TLineStore::TChunk::BreakLine()
             PushPoint(x, y);
             return;
         }
-        ToText();
+        PushException(tail);
+        tail.clear();
+        // Most of the chunk is not points: text costs less.
+        if (exceptions.size() >= kTipLines && 2 * exceptions.size() > entries)
+            ToText();
+        return;
     }
+    ToText();
     starts.push_back(Units());
 }
 
@@ -241,31 +657,113 @@ void TLineStore::TChunk::CopyUnits(std::uint32_t from, std::uint32_t to, char16_
         *out++ = char16_t(static_cast<unsigned char>(narrow[i]));
 }
 
+std::size_t TLineStore::TChunk::CopyFrom(
+    std::uint32_t j, std::uint32_t offset, std::size_t count, char16_t* out) const
+{
+    std::size_t written = 0;
+    TCursor at = Seek(j);
+    for (;;) {
+        const bool last = at.line + 1 == Lines();
+        if (IsPoints() && at.line < entries && offset == 0) {
+            const TEntry e = Decode(at);
+            if (!e.exception && e.length <= count - written) {
+                PutPoint(e.x, e.y, out + written);
+                written += e.length;
+                Step(at, e);
+                if (written == count || last)
+                    return written;
+                out[written++] = u'\n';
+                continue;
+            }
+        }
+        const TLineText text = Take(at);
+        const auto n
+            = static_cast<std::uint32_t>(std::min<std::size_t>(text.length - offset, count - written));
+        if (text.wide)
+            std::copy(text.wide + offset, text.wide + offset + n, out + written);
+        else
+            std::copy(text.narrow + offset, text.narrow + offset + n, out + written);
+        written += n;
+        if (written == count || last)
+            return written;
+        out[written++] = u'\n';
+        offset = 0;
+    }
+}
+
+std::size_t TLineStore::TChunk::Utf8From(
+    std::uint32_t j, std::uint32_t offset, std::size_t& count, char* out) const
+{
+    const std::size_t positions = std::size_t(Units()) + Lines() - 1;
+    if (!out && !IsWide() && j == 0 && offset == 0 && count >= positions) {
+        // The whole chunk counted: a point's units are ASCII, only Latin-1 text above 0x7F takes
+        // two bytes.
+        const auto high = [](const std::string& text) {
+            return std::size_t(std::count_if(
+                text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
+        };
+        count -= positions;
+        return positions + (IsPoints() ? high(exceptionText) + high(tail) : high(narrow));
+    }
+    std::size_t bytes = 0;
+    TCursor at = Seek(j);
+    for (;;) {
+        std::uint32_t n = 0;
+        if (IsPoints() && at.line < entries) {
+            const TEntry e = Decode(at);
+            n = static_cast<std::uint32_t>(std::min<std::size_t>(e.length - offset, count));
+            if (e.exception) {
+                const auto* text = reinterpret_cast<const unsigned char*>(exceptionText.data())
+                    + exceptions[at.exception].offset;
+                bytes += Latin1ToUtf8(text + offset, n, out ? out + bytes : nullptr);
+            } else if (!out) {
+                bytes += n;
+            } else if (offset == 0 && n == e.length) {
+                PutPoint(e.x, e.y, out + bytes);
+                bytes += n;
+            } else {
+                char made[24];
+                PutPoint(e.x, e.y, made);
+                std::copy(made + offset, made + offset + n, out + bytes);
+                bytes += n;
+            }
+            Step(at, e);
+        } else {
+            const TLineText text = Text(at);
+            n = static_cast<std::uint32_t>(std::min<std::size_t>(text.length - offset, count));
+            bytes += text.wide ? Utf16ToUtf8(text.wide + offset, n, out ? out + bytes : nullptr)
+                               : Latin1ToUtf8(text.narrow + offset, n, out ? out + bytes : nullptr);
+            ++at.line;
+        }
+        count -= n;
+        if (count == 0 || at.line == Lines())
+            return bytes;
+        if (out)
+            out[bytes] = '\n';
+        ++bytes;
+        --count;
+        offset = 0;
+    }
+}
+
+std::size_t TLineStore::TChunk::Bytes() const
+{
+    const auto heap = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() : 0; };
+    return heap(narrow) + wide.capacity() * 2 + starts.capacity() * 4 + code.capacity() * 8
+        + groups.capacity() * sizeof(TGroup) + exceptions.capacity() * sizeof(TException)
+        + heap(exceptionText) + heap(tail);
+}
+
 void TLineStore::TChunk::Seal()
 {
     narrow.shrink_to_fit();
     wide.shrink_to_fit();
     starts.shrink_to_fit();
-    xy.shrink_to_fit();
+    code.shrink_to_fit();
+    groups.shrink_to_fit();
+    exceptions.shrink_to_fit();
+    exceptionText.shrink_to_fit();
 }
-
-namespace {
-
-// Units [from, to) of line j of a chunk.
-template <typename Chunk>
-void CopyLine(const Chunk& chunk, std::uint32_t j, std::uint32_t from, std::uint32_t to, char16_t* out)
-{
-    if (!chunk.IsPoints()) {
-        const std::uint32_t start = chunk.Start(j);
-        chunk.CopyUnits(start + from, start + to, out);
-        return;
-    }
-    const auto text = chunk.Text(j);
-    for (std::uint32_t i = from; i < to; ++i)
-        *out++ = text[i];
-}
-
-} // namespace
 
 TLineStore::TLineStore(std::uint32_t chunkUnits)
     : chunkUnits_(std::max<std::uint32_t>(chunkUnits, 1))
@@ -308,11 +806,7 @@ std::int64_t TLineStore::LineStart(std::int64_t line) const
 std::uint32_t TLineStore::LineLength(std::int64_t line) const
 {
     const std::size_t c = ChunkOfLine(line);
-    const auto j = static_cast<std::uint32_t>(line - firstLine_[c]);
-    const TChunk& chunk = chunks_[c];
-    if (chunk.IsPoints())
-        return j < chunk.Points() ? chunk.PointLength(j) : static_cast<std::uint32_t>(chunk.tail.size());
-    return chunk.LineEnd(j) - chunk.starts[j];
+    return chunks_[c].LineLength(static_cast<std::uint32_t>(line - firstLine_[c]));
 }
 
 TLineStore::TLineText TLineStore::Line(std::int64_t line) const
@@ -345,25 +839,39 @@ template <typename Chunks>
 void TLineStore::CopyFrom(const Chunks& chunk, std::size_t c, std::uint32_t j, std::uint32_t offset,
     std::int64_t left, char16_t* out)
 {
-    while (left > 0) {
-        // The line's text at hand: a point's start would cost a walk along its group.
-        const TLineText text = chunk(c).Text(j);
-        const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(text.length - offset, left));
-        if (text.wide)
-            std::copy(text.wide + offset, text.wide + offset + n, out);
-        else
-            std::copy(text.narrow + offset, text.narrow + offset + n, out);
+    for (;;) {
+        const std::size_t n = chunk(c).CopyFrom(j, offset, static_cast<std::size_t>(left), out);
         out += n;
-        left -= n;
+        left -= std::int64_t(n);
         if (left == 0)
-            break;
+            return;
         *out++ = u'\n';
-        --left;
+        if (--left == 0)
+            return;
         offset = 0;
-        if (++j == chunk(c).Lines()) {
-            ++c;
-            j = 0;
-        }
+        j = 0;
+        ++c;
+    }
+}
+
+template <typename Chunks>
+std::size_t TLineStore::Utf8From(const Chunks& chunk, std::size_t c, std::uint32_t j, std::uint32_t offset,
+    std::int64_t units, char* out)
+{
+    auto left = static_cast<std::size_t>(units);
+    std::size_t bytes = 0;
+    for (;;) {
+        bytes += chunk(c).Utf8From(j, offset, left, out ? out + bytes : nullptr);
+        if (left == 0)
+            return bytes;
+        if (out)
+            out[bytes] = '\n';
+        ++bytes;
+        if (--left == 0)
+            return bytes;
+        offset = 0;
+        j = 0;
+        ++c;
     }
 }
 
@@ -377,6 +885,23 @@ void TLineStore::Copy(std::int64_t from, std::int64_t to, char16_t* out) const
     CopyFrom([this](std::size_t k) -> const TChunk& { return chunks_[k]; }, c,
         static_cast<std::uint32_t>(line - firstLine_[c]), static_cast<std::uint32_t>(from - LineStart(line)),
         to - from, out);
+}
+
+std::size_t TLineStore::CopyUtf8(std::int64_t from, std::int64_t to, char* out) const
+{
+    assert(0 <= from && from <= to && to <= Size());
+    if (from == to)
+        return 0;
+    const std::int64_t line = LineAt(from);
+    const std::size_t c = ChunkOfLine(line);
+    return Utf8From([this](std::size_t k) -> const TChunk& { return chunks_[k]; }, c,
+        static_cast<std::uint32_t>(line - firstLine_[c]), static_cast<std::uint32_t>(from - LineStart(line)),
+        to - from, out);
+}
+
+std::size_t TLineStore::Utf8Size(std::int64_t from, std::int64_t to) const
+{
+    return CopyUtf8(from, to, nullptr);
 }
 
 std::u16string TLineStore::Text(std::int64_t from, std::int64_t to) const
@@ -434,7 +959,8 @@ void TLineStore::AppendLine(std::string_view latin1)
 void TLineStore::AppendPointLine(std::int32_t x, std::int32_t y)
 {
     const TChunk& last = chunks_.back();
-    const std::uint32_t length = DecimalLength(x) + 1 + DecimalLength(y);
+    const std::uint32_t length
+        = Fits16(x) && Fits16(y) ? PointLength(x, y) : DecimalLength(x) + 1 + DecimalLength(y);
     if (last.Units() + length < chunkUnits_ && chunks_.WriteBack().PushPoint(x, y)) {
         ++lineCount_;
         units_ += length;
@@ -459,18 +985,9 @@ void TLineStore::AppendLines(TLineStore&& other)
     // and other's first line starts the next one.
     if (chunks_.back().Lines() == 1) {
         chunks_.PopBack();
-    } else if (TChunk& last = chunks_.WriteBack(); last.IsPoints()) {
-        const std::uint32_t j = last.Points() - 1;
-        unsigned char text[24];
-        const std::uint32_t length = PointText(last.xy[2 * j], last.xy[2 * j + 1], text);
-        last.tail.assign(reinterpret_cast<const char*>(text), length);
-        last.pointUnits -= length;
-        last.xy.resize(2 * std::size_t(j));
-        if (j % kGroup == 0)
-            last.starts.pop_back();
-        last.Seal();
     } else {
-        last.starts.pop_back();
+        TChunk& last = chunks_.WriteBack();
+        last.DropLastLine();
         last.Seal();
     }
     chunks_.Append(std::move(other.chunks_));
@@ -484,26 +1001,7 @@ void TLineStore::MergeSmall(std::size_t c)
         return;
     if (std::uint64_t(chunks_[c].Units()) + chunks_[c + 1].Units() > chunkUnits_ / 2)
         return;
-    TChunk& a = chunks_.Write(c);
-    TChunk& b = chunks_.Write(c + 1);
-    a.ToText();
-    b.ToText();
-    const std::uint32_t base = a.Units();
-    if (b.IsWide() && !a.IsWide())
-        a.Widen();
-    if (a.IsWide()) {
-        if (b.IsWide()) {
-            a.wide += b.wide;
-        } else {
-            for (const char ch : b.narrow)
-                a.wide.push_back(char16_t(static_cast<unsigned char>(ch)));
-        }
-    } else {
-        a.narrow += b.narrow;
-    }
-    for (const std::uint32_t start : b.starts)
-        a.starts.push_back(base + start);
-    a.maxLength = std::max(a.maxLength, b.maxLength);
+    chunks_.Write(c).Join(chunks_[c + 1]);
     chunks_.Erase(c + 1, c + 2);
 }
 
@@ -543,21 +1041,11 @@ TLineStore::TChange TLineStore::Replace(std::int64_t from, std::int64_t to, std:
     std::u16string carry;
     {
         const TChunk& last = chunks_[ct];
-        for (std::uint32_t j = jt; j < last.Lines(); ++j) {
-            const std::uint32_t s = j == jt ? tailFrom : 0;
-            const std::uint32_t length = last.LineEnd(j) - last.Start(j);
-            const std::size_t at = carry.size();
-            carry.resize(at + (length - s));
-            CopyLine(last, j, s, length, carry.data() + at);
-            if (j + 1 < last.Lines())
-                carry += u'\n';
-        }
+        carry.resize(std::size_t(std::int64_t(last.Units()) + last.Lines() - 1 - (to - firstUnit_[ct])));
+        if (!carry.empty())
+            last.CopyFrom(jt, tailFrom, carry.size(), carry.data());
     }
-    // A chunk a snapshot holds is left to it whole; the store takes only its head.
-    if (chunks_.Shared(cf))
-        chunks_.Put(cf, HeadOf(chunks_[cf], jf, headUnits));
-    else
-        chunks_.Write(cf).Cut(jf, headUnits);
+    chunks_.Write(cf).Cut(jf, headUnits);
     chunks_.Erase(cf + 1, ct + 1);
     std::size_t c = AppendAt(cf, text);
     c = AppendAt(c, std::u16string_view(carry));
@@ -576,9 +1064,7 @@ TLineStore::TChange TLineStore::Replace(std::int64_t from, std::int64_t to, std:
 std::size_t TLineStore::ChunkBytes(const TChunk& chunk)
 {
     // The chunk and its share count sit in one block.
-    return sizeof(TChunk) + 2 * sizeof(long) + chunk.narrow.capacity() + chunk.wide.capacity() * 2
-        + chunk.starts.capacity() * 4 + chunk.xy.capacity() * 2
-        + (chunk.tail.capacity() > 15 ? chunk.tail.capacity() : 0);
+    return sizeof(TChunk) + 2 * sizeof(long) + chunk.Bytes();
 }
 
 std::size_t TLineStore::Bytes() const
@@ -595,83 +1081,6 @@ std::size_t TLineStore::Bytes() const
 namespace twolink {
 
 namespace {
-
-bool IsHighSurrogate(char16_t u)
-{
-    return u >= 0xD800 && u < 0xDC00;
-}
-
-bool IsSurrogate(char16_t u)
-{
-    return u >= 0xD800 && u < 0xE000;
-}
-
-// Bytes of UTF-16 units as UTF-8, as QString::toUtf8 makes them: a lone surrogate is '?'.
-std::size_t WideUtf8Size(const char16_t* units, std::uint32_t n)
-{
-    std::size_t bytes = 0;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const char16_t u = units[i];
-        if (u < 0x80)
-            bytes += 1;
-        else if (u < 0x800)
-            bytes += 2;
-        else if (!IsSurrogate(u))
-            bytes += 3;
-        else if (IsHighSurrogate(u) && i + 1 < n && IsSurrogate(units[i + 1])
-            && !IsHighSurrogate(units[i + 1]))
-            bytes += 4, ++i;
-        else
-            bytes += 1;
-    }
-    return bytes;
-}
-
-char* WriteWideUtf8(const char16_t* units, std::uint32_t n, char* out)
-{
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const char32_t u = units[i];
-        if (u < 0x80) {
-            *out++ = char(u);
-        } else if (u < 0x800) {
-            *out++ = char(0xC0 | (u >> 6));
-            *out++ = char(0x80 | (u & 0x3F));
-        } else if (!IsSurrogate(char16_t(u))) {
-            *out++ = char(0xE0 | (u >> 12));
-            *out++ = char(0x80 | ((u >> 6) & 0x3F));
-            *out++ = char(0x80 | (u & 0x3F));
-        } else if (IsHighSurrogate(char16_t(u)) && i + 1 < n && IsSurrogate(units[i + 1])
-            && !IsHighSurrogate(units[i + 1])) {
-            const char32_t code = 0x10000 + ((u - 0xD800) << 10) + (units[++i] - 0xDC00);
-            *out++ = char(0xF0 | (code >> 18));
-            *out++ = char(0x80 | ((code >> 12) & 0x3F));
-            *out++ = char(0x80 | ((code >> 6) & 0x3F));
-            *out++ = char(0x80 | (code & 0x3F));
-        } else {
-            *out++ = '?';
-        }
-    }
-    return out;
-}
-
-std::size_t NarrowUtf8Size(const unsigned char* units, std::uint32_t n)
-{
-    return n + std::size_t(std::count_if(units, units + n, [](unsigned char u) { return u >= 0x80; }));
-}
-
-char* WriteNarrowUtf8(const unsigned char* units, std::uint32_t n, char* out)
-{
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const unsigned char u = units[i];
-        if (u < 0x80) {
-            *out++ = char(u);
-        } else {
-            *out++ = char(0xC0 | (u >> 6));
-            *out++ = char(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
 
 // Calls work(i) for every i in [0, count), on up to `threads` threads.
 template <typename Work> void ForEachParallel(std::size_t count, unsigned threads, const Work& work)
@@ -698,84 +1107,12 @@ template <typename Work> void ForEachParallel(std::size_t count, unsigned thread
 
 } // namespace
 
-// Line by line over the chunk's text, a point's made at the call: a formatter that knows how a
-// chunk keeps its points may take this one's place.
-std::size_t TLineStore::Utf8Size(
-    const TChunk& chunk, std::uint32_t j, std::uint32_t offset, std::int64_t units)
-{
-    if (chunk.IsPoints()) {
-        // Points' texts and their line breaks are ASCII, a byte a unit: only the last line, text,
-        // may need more.
-        const std::int64_t from = std::int64_t(chunk.Start(j)) + j + offset;
-        const std::int64_t tail = std::int64_t(chunk.pointUnits) + chunk.Points();
-        const std::int64_t end = from + units;
-        if (end <= tail)
-            return std::size_t(units);
-        const std::int64_t first = std::max(from, tail) - tail;
-        const auto n = static_cast<std::uint32_t>(end - tail - first);
-        return std::size_t(units) - n
-            + NarrowUtf8Size(reinterpret_cast<const unsigned char*>(chunk.tail.data()) + first, n);
-    }
-    std::size_t bytes = 0;
-    for (std::int64_t left = units; left > 0; ++j, offset = 0) {
-        const TLineText text = chunk.Text(j);
-        const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(text.length - offset, left));
-        bytes += text.wide ? WideUtf8Size(text.wide + offset, n) : NarrowUtf8Size(text.narrow + offset, n);
-        left -= n;
-        if (left == 0)
-            break;
-        ++bytes; // the line break
-        --left;
-    }
-    return bytes;
-}
-
-char* TLineStore::WriteUtf8(
-    const TChunk& chunk, std::uint32_t j, std::uint32_t offset, std::int64_t units, char* out)
-{
-    for (std::int64_t left = units; left > 0; ++j, offset = 0) {
-        const TLineText text = chunk.Text(j);
-        const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(text.length - offset, left));
-        out = text.wide ? WriteWideUtf8(text.wide + offset, n, out)
-                        : WriteNarrowUtf8(text.narrow + offset, n, out);
-        left -= n;
-        if (left == 0)
-            break;
-        *out++ = '\n';
-        --left;
-    }
-    return out;
-}
-
 TLineStore::TChunk& TLineStore::TChunks::Write(std::size_t c)
 {
     std::shared_ptr<TChunk>& item = items_[c];
     if (item.use_count() > 1)
         item = std::make_shared<TChunk>(*item);
     return *item;
-}
-
-void TLineStore::TChunks::Put(std::size_t c, TChunk chunk)
-{
-    items_[c] = std::make_shared<TChunk>(std::move(chunk));
-}
-
-TLineStore::TChunk TLineStore::HeadOf(const TChunk& chunk, std::uint32_t j, std::uint32_t head)
-{
-    TChunk kept;
-    const auto append = [&kept](const TLineText& text, std::uint32_t n) {
-        if (text.wide)
-            kept.AppendUnits(std::u16string_view(text.wide, n));
-        else
-            kept.AppendUnits(std::string_view(reinterpret_cast<const char*>(text.narrow), n));
-    };
-    for (std::uint32_t k = 0; k < j; ++k) {
-        const TLineText text = chunk.Text(k);
-        append(text, text.length);
-        kept.BreakLine();
-    }
-    append(chunk.Text(j), head);
-    return kept;
 }
 
 void TLineStore::TChunks::Insert(std::size_t at, TChunk chunk)
@@ -872,13 +1209,14 @@ void TLineStore::TSnapshot::WriteUtf8(const std::function<char*(std::size_t)>& a
         pieces[k].place = PlaceOf(begin - from_);
         pieces[k].units = end - begin;
     }
+    const auto chunk = [this](std::size_t k) -> const TChunk& { return *chunks_[k]; };
     // Threads pay for a long stretch only; a client asks for a short one at a key's pace.
     const unsigned threads = size_ < (std::int64_t(1) << 20)
         ? 1
         : std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
     ForEachParallel(pieces.size(), threads, [&](std::size_t k) {
         TPiece& piece = pieces[k];
-        piece.bytes = Utf8Size(*chunks_[k], piece.place.j, piece.place.offset, piece.units);
+        piece.bytes = Utf8From(chunk, k, piece.place.j, piece.place.offset, piece.units, nullptr);
     });
     std::size_t total = 0;
     for (TPiece& piece : pieces) {
@@ -888,9 +1226,9 @@ void TLineStore::TSnapshot::WriteUtf8(const std::function<char*(std::size_t)>& a
     char* out = allocate(total);
     ForEachParallel(pieces.size(), threads, [&](std::size_t k) {
         const TPiece& piece = pieces[k];
-        [[maybe_unused]] const char* end = TLineStore::WriteUtf8(
-            *chunks_[k], piece.place.j, piece.place.offset, piece.units, out + piece.at);
-        assert(end == out + piece.at + piece.bytes);
+        [[maybe_unused]] const std::size_t bytes
+            = Utf8From(chunk, k, piece.place.j, piece.place.offset, piece.units, out + piece.at);
+        assert(bytes == piece.bytes);
     });
 }
 

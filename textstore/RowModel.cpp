@@ -5,16 +5,31 @@
 
 namespace twolink {
 
+namespace {
+
+// Whether every point's text fits a row of `width`: the store's points then need no look.
+bool PointsFit(TRowMetrics& metrics, std::int32_t width)
+{
+    const std::array<std::int32_t, 256>& narrow = metrics.NarrowWidths();
+    std::int64_t widestPointUnit = 0;
+    for (const char c : std::string_view("0123456789,-"))
+        widestPointUnit = std::max<std::int64_t>(widestPointUnit, narrow[std::uint8_t(c)]);
+    return TLineStore::kLongestPoint * widestPointUnit + metrics.WidestOverhang() <= width;
+}
+
+} // namespace
+
 TLineStore::TChange TRowModel::Replace(TPosition from, TPosition to, std::u16string_view text)
 {
     EnsureLaidOut();
     const TLineStore::TChange change = store_.Replace(from.value, to.value, text);
     std::vector<TWrapIndex::TWrapped> wrapped;
-    for (std::int64_t line = change.firstLine; line < change.firstLine + change.insertedLines; ++line) {
-        std::vector<std::uint32_t> breaks = BreaksOf(store_.Line(line));
-        if (!breaks.empty())
-            wrapped.push_back({ line, std::move(breaks) });
-    }
+    store_.ForEachLine(change.firstLine, change.insertedLines, PointsFit(*metrics_, rowWidth_),
+        [&](std::int64_t line, const TLineStore::TLineText& text) {
+            std::vector<std::uint32_t> breaks = BreaksOf(text);
+            if (!breaks.empty())
+                wrapped.push_back({ line, std::move(breaks) });
+        });
     wraps_.Replace(change.firstLine, change.removedLines, change.insertedLines, std::move(wrapped));
     return change;
 }
@@ -45,11 +60,7 @@ void TRowModel::EnsureLaidOut() const
     }
     // Every line, since tabs can make even a short one wrap; most leave at BreaksOf's first test.
     // Points kept as numbers need no look where the longest of them fits a row.
-    const std::array<std::int32_t, 256>& narrow = metrics_->NarrowWidths();
-    std::int64_t widestPointUnit = 0;
-    for (const char c : std::string_view("0123456789,-"))
-        widestPointUnit = std::max<std::int64_t>(widestPointUnit, narrow[std::uint8_t(c)]);
-    const bool pointsFit = TLineStore::kLongestPoint * widestPointUnit + metrics_->WidestOverhang() <= width;
+    const bool pointsFit = PointsFit(*metrics_, width);
     std::vector<TWrapIndex::TWrapped> wrapped;
     store_.ForEachLine(pointsFit, [&](std::int64_t line, const TLineStore::TLineText& text) {
         std::vector<std::uint32_t> breaks = BreaksOf(text);

@@ -2,7 +2,9 @@
 // string, and a list of every line's breaks. The input is read as a series of edits: for the
 // store, replacements of text of digits, commas and signs among other units (so that chunks keep
 // points as numbers and edits land inside them), lines appended as Open appends them (as points,
-// as Latin-1 bytes) and stores built apart and joined.
+// as Latin-1 bytes), runs of neighbouring pixels with breaks and lines that are not points among
+// them (a few bits a line in the store), stores built apart and joined, and the UTF-8 of ranges
+// against a plain encoder.
 #include "Input.h"
 #include "OpenedLines.h"
 #include "textstore/LineStore.h"
@@ -31,6 +33,55 @@ std::int64_t Lines(const std::u16string& text)
     return std::count(text.begin(), text.end(), u'\n') + 1;
 }
 
+// UTF-8 as Qt makes it, a unit at a time: a lone surrogate is '?'.
+std::string Utf8(const std::u16string& units)
+{
+    std::string out;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c >= 0xDC00 || i + 1 == units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) {
+                out += '?';
+                continue;
+            }
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        }
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+void CheckUtf8(const TLineStore& store, const std::u16string& model, std::size_t from, std::size_t to)
+{
+    const std::string expected = Utf8(model.substr(from, to - from));
+    Check(store.Utf8Size(std::int64_t(from), std::int64_t(to)) == expected.size());
+    std::string bytes(expected.size() + 1, '\x7F');
+    Check(store.CopyUtf8(std::int64_t(from), std::int64_t(to), bytes.data()) == expected.size());
+    Check(bytes.substr(0, expected.size()) == expected && bytes.back() == '\x7F');
+}
+
+// Whether a line is one the store may keep as a point: the program's own text of a point.
+bool PointText(const std::u16string& line)
+{
+    return !line.empty() && line.size() <= TLineStore::kLongestPoint
+        && std::all_of(line.begin(), line.end(),
+            [](char16_t u) { return (u >= u'0' && u <= u'9') || u == u',' || u == u'-'; });
+}
+
 // Everything the store answers, against the model.
 void CheckStore(const TLineStore& store, const std::u16string& model)
 {
@@ -46,6 +97,26 @@ void CheckStore(const TLineStore& store, const std::u16string& model)
             Check(store.LineAt(p) == line);
         start = std::int64_t(end) + 1;
     }
+    // Every line visited in order; skipping the points, every line skipped is a point's text.
+    for (const bool skip : { false, true }) {
+        std::int64_t next = 0;
+        std::size_t at = 0;
+        store.ForEachLine(skip, [&](std::int64_t line, const TLineStore::TLineText& text) {
+            for (; next < line; ++next) {
+                const std::size_t end = std::min(model.find(u'\n', at), model.size());
+                Check(skip && PointText(model.substr(at, end - at)));
+                at = end + 1;
+            }
+            const std::size_t end = std::min(model.find(u'\n', at), model.size());
+            Check(text.length == end - at);
+            for (std::uint32_t i = 0; i < text.length; ++i)
+                Check(text[i] == model[at + i]);
+            at = end + 1;
+            ++next;
+        });
+        Check(next == store.LineCount());
+    }
+    CheckUtf8(store, model, 0, model.size());
 }
 
 // Units from a small alphabet: line breaks, what points are made of, Latin-1 and not, NUL, a lone
@@ -60,14 +131,72 @@ std::u16string Units(TInput& input, std::uint32_t count)
     return text;
 }
 
+// A run of lines as the tracers write them: steps to neighbouring pixels, now and then a jump to
+// a point anywhere or a line that is no point, appended as Open appends them or as text.
+void AppendRun(TInput& input, TLineStore& store, std::u16string& model)
+{
+    const bool asText = input.Byte() % 2 == 0;
+    // Of 256, how many lines are no point: from none to nearly all, so that a chunk turns to text.
+    const std::uint32_t others = input.Byte();
+    std::int32_t x = Coordinate(input);
+    std::int32_t y = Coordinate(input);
+    std::u16string text;
+    for (std::uint32_t n = input.Byte() % 160; n > 0; --n) {
+        const std::uint32_t step = input.Byte();
+        std::string line;
+        const bool point = step >= others;
+        if (!point) {
+            // Signs, zeros, a number beyond 16 bits.
+            static constexpr const char* kOthers[] = { "+5,3", "007,9", "-0,4", "32768,0", "", "1,2,3", "x" };
+            line = kOthers[step % std::size(kOthers)];
+        } else {
+            if (step % 16 == 0) {
+                x = Coordinate(input);
+                y = Coordinate(input);
+            } else {
+                // Wrapping at the ends of 32 bits.
+                x = std::int32_t(std::uint32_t(x) + step % 3 - 1);
+                y = std::int32_t(std::uint32_t(y) + step / 3 % 3 - 1);
+            }
+            line = std::to_string(x) + ',' + std::to_string(y);
+        }
+        if (!asText) {
+            if (point)
+                store.AppendPointLine(x, y);
+            else
+                store.AppendLine(line);
+        }
+        for (const char c : line)
+            text += char16_t(c);
+        text += u'\n';
+    }
+    if (asText)
+        store.Append(text);
+    model += text;
+}
+
 void LineStore(TInput& input)
 {
-    const std::uint32_t chunk = 1 + input.Byte() % 64; // small chunks, so that edits cross them
+    // Small chunks, so that edits cross them, or the program's own, where runs of lines that are
+    // no points turn a chunk to text.
+    const std::uint32_t pick = input.Byte();
+    const std::uint32_t chunk = pick >= 192 ? 1u << 20 : 1 + pick % 64;
     TLineStore store(chunk);
     std::u16string model;
     while (input.More()) {
-        const std::uint32_t op = input.Byte() % 8;
-        if (op == 5) {
+        const std::uint32_t op = input.Byte() % 10;
+        if (op == 8) {
+            if (!model.empty() && model.back() != u'\n') {
+                store.Append(u"\n");
+                model += u'\n';
+            }
+            AppendRun(input, store, model);
+        } else if (op == 9) {
+            const auto size = static_cast<std::uint32_t>(model.size());
+            const std::uint32_t from = input.Number(size + 1);
+            CheckUtf8(store, model, from, from + input.Number(size - from + 1));
+            continue;
+        } else if (op == 5) {
             AppendOneLine(input, store, model);
         } else if (op == 6) {
             // A store built apart, joined on after a line break.

@@ -3,8 +3,10 @@
 #include "textstore/WrapIndex.h"
 
 #include <QtTest>
+#include <numeric>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace twolink;
 
@@ -44,7 +46,36 @@ QString Mismatch(const TLineStore& store, const std::u16string& model)
                 return QStringLiteral("position %1 not in line %2").arg(p).arg(i);
         start += std::int64_t(lines[i].size()) + 1;
     }
+    std::int64_t visited = 0;
+    bool inOrder = true;
+    store.ForEachLine(false, [&](std::int64_t line, const TLineStore::TLineText& text) {
+        std::u16string units;
+        for (std::uint32_t i = 0; i < text.length; ++i)
+            units += text[i];
+        inOrder = inOrder && line == visited && units == lines[std::size_t(line)];
+        ++visited;
+    });
+    if (!inOrder || visited != store.LineCount())
+        return QStringLiteral("lines visited differ");
+    const QByteArray utf8 = QString::fromStdU16String(model).toUtf8();
+    QByteArray bytes(qsizetype(store.Utf8Size(0, store.Size())), '\0');
+    if (store.CopyUtf8(0, store.Size(), bytes.data()) != std::size_t(bytes.size()) || bytes != utf8)
+        return QStringLiteral("UTF-8 differs");
     return {};
+}
+
+// The lines the store keeps as text: every line of a text chunk, a points chunk's exceptions and
+// its open last line.
+std::vector<std::int64_t> TextLines(const TLineStore& store)
+{
+    std::vector<std::int64_t> lines;
+    store.ForEachLine(true, [&](std::int64_t line, const TLineStore::TLineText&) { lines.push_back(line); });
+    return lines;
+}
+
+std::u16string PointLine(std::int32_t x, std::int32_t y)
+{
+    return QStringLiteral("%1,%2\n").arg(x).arg(y).toStdU16String();
 }
 
 std::u16string Units(const char* text)
@@ -72,6 +103,15 @@ private slots:
     void appendLines_data();
     void appendLines();
     void pointLogIsCompact();
+    void exceptions_data();
+    void exceptions();
+    void runs_data();
+    void runs();
+    void tipsToTextAndBack();
+    void bytesPerLine_data();
+    void bytesPerLine();
+    void utf8Ranges_data();
+    void utf8Ranges();
     void wrapIndex();
     void wrapIndexFollowsEdits();
 };
@@ -262,12 +302,18 @@ void TestLineStore::appendLines_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("points after points") << "1,2\n3,4\n" << "5,6\n-7,8\n";
-    QTest::newRow("text after points") << "1,2\n" << "x y\n\u00e9\n";
-    QTest::newRow("points after text") << "x\n" << "1,2\n3,4";
-    QTest::newRow("onto nothing") << "" << "1,2\n";
-    QTest::newRow("nothing appended") << "1,2\n" << "";
-    QTest::newRow("onto an empty line") << "\n" << "1,2\n";
+    QTest::newRow("points after points") << "1,2\n3,4\n"
+                                         << "5,6\n-7,8\n";
+    QTest::newRow("text after points") << "1,2\n"
+                                       << "x y\n\u00e9\n";
+    QTest::newRow("points after text") << "x\n"
+                                       << "1,2\n3,4";
+    QTest::newRow("onto nothing") << ""
+                                  << "1,2\n";
+    QTest::newRow("nothing appended") << "1,2\n"
+                                      << "";
+    QTest::newRow("onto an empty line") << "\n"
+                                        << "1,2\n";
 }
 
 // Two texts built apart and joined give the text they make together, whatever their chunks.
@@ -297,7 +343,7 @@ void TestLineStore::appendLines()
     }
 }
 
-// A long drag's log: kept as two 16-bit numbers a line and a start every 64 lines.
+// A long drag's log, the same point again and again: 4 bits a line and a start every 32 lines.
 void TestLineStore::pointLogIsCompact()
 {
     TLineStore store;
@@ -312,6 +358,302 @@ void TestLineStore::pointLogIsCompact()
     QVERIFY2(
         double(store.Bytes()) / lines <= 4.5, qPrintable(QString::number(double(store.Bytes()) / lines)));
     QCOMPARE(store.LineString(std::int64_t(lines) - 1), Units("123,456"));
+}
+
+namespace {
+
+// Whether a line is one the store keeps as a code: a point as the program writes it, in 16 bits.
+bool Canonical(const std::u16string& line)
+{
+    const QString text = QString::fromStdU16String(line);
+    const QStringList fields = text.split(u',');
+    bool xOk = false;
+    bool yOk = false;
+    if (fields.size() != 2)
+        return false;
+    const int x = fields[0].toInt(&xOk);
+    const int y = fields[1].toInt(&yOk);
+    return xOk && yOk && x >= -32768 && x <= 32767 && y >= -32768 && y <= 32767
+        && text == QStringLiteral("%1,%2").arg(x).arg(y);
+}
+
+// The lines a store of one points chunk keeps as text: those not canonical, and the last.
+std::vector<std::int64_t> ExpectedTextLines(const std::u16string& model)
+{
+    const std::vector<std::u16string> lines = LinesOf(model);
+    std::vector<std::int64_t> expected;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        if (!Canonical(lines[i]))
+            expected.push_back(std::int64_t(i));
+    expected.push_back(std::int64_t(lines.size()) - 1);
+    return expected;
+}
+
+// Appends the model's lines as Open does: points as numbers, the rest as Latin-1 lines.
+void AppendAsOpened(TLineStore& store, const std::u16string& model)
+{
+    const std::vector<std::u16string> lines = LinesOf(model);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const QString line = QString::fromStdU16String(lines[i]);
+        if (Canonical(lines[i]))
+            store.AppendPointLine(line.section(u',', 0, 0).toInt(), line.section(u',', 1, 1).toInt());
+        else
+            store.AppendLine(line.toLatin1().toStdString());
+    }
+    store.Append(lines.back());
+}
+
+// A walk of neighbouring pixels from (x, y), as the tracers write it.
+std::u16string Walk(std::mt19937& random, std::int32_t x, std::int32_t y, int lines)
+{
+    std::u16string text;
+    std::uniform_int_distribution<int> step(-1, 1);
+    for (int i = 0; i < lines; ++i) {
+        text += PointLine(x, y);
+        x += step(random);
+        y += step(random);
+    }
+    return text;
+}
+
+} // namespace
+
+void TestLineStore::exceptions_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("exception");
+    QTest::addColumn<int>("after");
+    QTest::newRow("at a group's first line") << 64 << "+5,3" << 10;
+    QTest::newRow("at a group's last line") << 63 << "007,9" << 10;
+    QTest::newRow("at the first line") << 0 << "-0,4" << 70;
+    QTest::newRow("the last line before the open one") << 130 << "+5,3" << 0;
+    QTest::newRow("left open at the end") << 65 << "007,9" << -1;
+    QTest::newRow("two in a row") << 64 << "-0,4\n+0,0" << 64;
+    QTest::newRow("beyond 16 bits") << 20 << "32768,1" << 20;
+    QTest::newRow("empty") << 20 << "" << 20;
+    QTest::newRow("Latin-1 above 0x7F") << 20 << "\u00e9,\u00ff" << 20;
+}
+
+// A line that is not a point sits among the codes as text: it and every point around it read
+// back exactly, the points stay codes, and edits at and around it keep both.
+void TestLineStore::exceptions()
+{
+    QFETCH(int, before);
+    QFETCH(QString, exception);
+    QFETCH(int, after);
+    std::mt19937 random(7);
+    std::u16string model = Walk(random, 100, 200, before) + exception.toStdU16String();
+    if (after >= 0)
+        model += u'\n' + Walk(random, 300, 50, after);
+    for (const bool opened : { false, true }) {
+        for (const std::uint32_t chunk : { 1u << 20, 40u }) {
+            TLineStore store(chunk);
+            std::u16string text = model;
+            if (opened)
+                AppendAsOpened(store, text);
+            else
+                store.Append(text);
+            QCOMPARE(Mismatch(store, text), QString());
+            if (chunk == 1u << 20)
+                QCOMPARE(TextLines(store), ExpectedTextLines(text));
+            const std::size_t at = std::size_t(LinesOf(text).size() > 1 ? store.LineStart(before) : 0);
+            const std::size_t length = std::size_t(store.LineLength(before));
+            // Made a point, broken again, joined to the line before, removed with its break, and
+            // a new one before it.
+            const struct
+            {
+                std::size_t from, to;
+                std::u16string text;
+            } edits[] = { { at, at + length, u"12,-3" }, { at, at + 1, u"+" }, { at ? at - 1 : 0, at, u"" },
+                { at ? at - 1 : 0, std::min(text.size(), at + length), u"" },
+                { at / 2, at / 2, u"\n-0,0\n" } };
+            for (const auto& e : edits) {
+                const std::size_t from = std::min(e.from, text.size());
+                const std::size_t to = std::clamp(e.to, from, text.size());
+                store.Replace(std::int64_t(from), std::int64_t(to), e.text);
+                text.replace(from, to - from, e.text);
+                QCOMPARE(Mismatch(store, text), QString());
+                if (chunk == 1u << 20)
+                    QCOMPARE(TextLines(store), ExpectedTextLines(text));
+            }
+        }
+    }
+}
+
+void TestLineStore::runs_data()
+{
+    QTest::addColumn<QVector<QPoint>>("points");
+    QVector<QPoint> breaks;
+    for (int i = 0; i < 300; ++i)
+        breaks << QPoint(i % 2 ? -(i * 97) % 30000 : i * 7, i % 3 ? i * 13 - 2000 : -i);
+    QTest::newRow("a run break on every line") << breaks;
+    QVector<QPoint> edges;
+    for (const int corner : { 32767, -32768 })
+        for (int i = 0; i < 70; ++i)
+            edges << QPoint(corner, corner + (corner > 0 ? -i : i))
+                  << QPoint(corner + (corner > 0 ? -1 : 1), corner);
+    edges << QPoint(32767, -32768) << QPoint(-32768, 32767) << QPoint(32767, 32767) << QPoint(-32768, -32768)
+          << QPoint(-32767, -32768) << QPoint(-32768, -32767) << QPoint(-32768, -32768);
+    QTest::newRow("steps and jumps at the 16-bit limits") << edges;
+    QVector<QPoint> widths { { 0, 0 } };
+    for (const int d : { 2, -2, 7, 8, -8, -9, 31, 32, -32, -33, 127, 128, -128, -129, 511, 512, -512, -513,
+             2047, 2048, -2048, -2049 }) {
+        widths << QPoint(widths.back().x() + d, widths.back().y())
+               << QPoint(widths.back().x(), widths.back().y() + d);
+        widths << QPoint(widths.back().x() + d, widths.back().y() - d);
+    }
+    widths << QPoint(-30000, 30000) << QPoint(30000, -30000);
+    QTest::newRow("jumps at every width's limits") << widths;
+    QVector<QPoint> traced;
+    std::mt19937 random(3);
+    for (int run = 0; run < 4; ++run) {
+        QPoint p(-80, -80);
+        for (int i = 0; i < 570; ++i) {
+            traced << p;
+            p += QPoint(1, int(random() % 3) - 1);
+        }
+    }
+    QTest::newRow("traced segments from one anchor") << traced;
+    QTest::newRow("one point again and again") << QVector<QPoint>(200, QPoint(-3, 150));
+}
+
+// Runs of neighbouring pixels kept as steps and every break in them read back exactly, built as
+// Open builds them and as text, then with lines removed inside the runs, so that the steps after
+// start from another point.
+void TestLineStore::runs()
+{
+    QFETCH(QVector<QPoint>, points);
+    std::u16string model;
+    for (const QPoint& p : points)
+        model += PointLine(p.x(), p.y());
+    for (const bool opened : { false, true }) {
+        TLineStore store;
+        if (opened) {
+            for (const QPoint& p : points)
+                store.AppendPointLine(p.x(), p.y());
+        } else {
+            store.Append(model);
+        }
+        std::u16string text = model;
+        QCOMPARE(Mismatch(store, text), QString());
+        QCOMPARE(TextLines(store), std::vector<std::int64_t> { store.LineCount() - 1 });
+        std::mt19937 random(11);
+        for (int edit = 0; edit < 6 && store.LineCount() > 2; ++edit) {
+            const auto line = std::int64_t(random() % std::uint32_t(store.LineCount() - 1));
+            const std::int64_t from = store.LineStart(line);
+            const std::uint32_t length = store.LineLength(line) + 1;
+            store.Replace(from, from + length, u"");
+            text.erase(std::size_t(from), length);
+        }
+        QCOMPARE(Mismatch(store, text), QString());
+        QCOMPARE(TextLines(store), std::vector<std::int64_t> { store.LineCount() - 1 });
+    }
+}
+
+// Text lines pasted into the middle of a log of points turn its chunk into text once they are
+// most of it; removed, the chunk keeps points as codes again.
+void TestLineStore::tipsToTextAndBack()
+{
+    std::mt19937 random(5);
+    std::u16string model = Walk(random, 10, 10, 100);
+    TLineStore store;
+    store.Append(model);
+    const std::int64_t at = store.LineStart(50);
+    const std::u16string few = QStringLiteral("text\n").repeated(30).toStdU16String();
+    const std::u16string many = QStringLiteral("text\n").repeated(300).toStdU16String();
+    const auto insert = [&](const std::u16string& lines) {
+        store.Replace(at, at, lines);
+        model.insert(std::size_t(at), lines);
+        QCOMPARE(Mismatch(store, model), QString());
+    };
+    const auto remove = [&](std::size_t length) {
+        store.Replace(at, at + std::int64_t(length), u"");
+        model.erase(std::size_t(at), length);
+        QCOMPARE(Mismatch(store, model), QString());
+    };
+    insert(few);
+    QCOMPARE(TextLines(store), ExpectedTextLines(model));
+    remove(few.size());
+    QCOMPARE(TextLines(store), std::vector<std::int64_t> { 100 });
+    insert(many);
+    std::vector<std::int64_t> every(std::size_t(store.LineCount()));
+    std::iota(every.begin(), every.end(), 0);
+    QCOMPARE(TextLines(store), every);
+    remove(many.size());
+    QCOMPARE(TextLines(store), std::vector<std::int64_t> { 100 });
+}
+
+void TestLineStore::bytesPerLine_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("most");
+    // A start every 32 lines (12 bytes) and 4 bits a step.
+    QTest::newRow("traced segments, a break every 570 lines") << 0 << 0.9;
+    // Jumps of up to 416 pixels: 24 bits at most.
+    QTest::newRow("random points over the drawing area") << 1 << 3.3;
+    // Seven units and a 32-bit start, and the last chunk's room to grow.
+    QTest::newRow("text lines") << 2 << 11.4;
+    QTest::newRow("points, one line in 1,000 not") << 3 << 3.4;
+}
+
+void TestLineStore::bytesPerLine()
+{
+    QFETCH(int, kind);
+    QFETCH(double, most);
+    TLineStore store;
+    std::mt19937 random(1);
+    constexpr int lines = 1'000'000;
+    for (int i = 0; i < lines; ++i) {
+        if (kind == 0) {
+            store.AppendPointLine(-80 + i % 570, -80 + (i % 570) * 380 / 570);
+        } else if (kind == 2) {
+            store.AppendLine("x=1,y=2");
+        } else if (kind == 3 && i % 1000 == 999) {
+            store.AppendLine("+5,3");
+        } else {
+            store.AppendPointLine(int(random() % 417), int(random() % 393));
+        }
+    }
+    QCOMPARE(store.LineCount(), lines + 1);
+    const double perLine = double(store.Bytes()) / lines;
+    QVERIFY2(perLine <= most, qPrintable(QString::number(perLine)));
+}
+
+void TestLineStore::utf8Ranges_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<unsigned>("chunk");
+    QTest::newRow("points and exceptions")
+        << QStringLiteral("1,2\n2,3\n+5,3\n\u00e9\u00ff,1\n-300,4\n-0,0\n") << (1u << 20);
+    QTest::newRow("points in small chunks") << QStringLiteral("1,2\n2,3\n+5,3\n\u00e9,1\n-300,4\n9") << 8u;
+    QTest::newRow("wide, with pairs and lone surrogates")
+        << QString::fromUtf16(u"\U0001F600a\n\u4e2d\xDC00\n\xD800\n\u00e9\u0800\u07ff\n\U0001F600")
+        << (1u << 20);
+    QTest::newRow("wide in small chunks")
+        << QString::fromUtf16(u"\U0001F600\n\U0001F600x\n\xDBFF\xDFFF\n1,2") << 4u;
+    QTest::newRow("Latin-1 text") << QStringLiteral("caf\u00e9\n\u0080\u00bf\u00c0\nabc") << (1u << 20);
+}
+
+// Every range's UTF-8, as a client of the clipboard asks for it, is Qt's for the same units.
+void TestLineStore::utf8Ranges()
+{
+    QFETCH(QString, text);
+    QFETCH(unsigned, chunk);
+    TLineStore store(chunk);
+    store.Append(text.toStdU16String());
+    for (qsizetype from = 0; from <= text.size(); ++from) {
+        for (qsizetype to = from; to <= text.size(); ++to) {
+            const QByteArray expected = text.mid(from, to - from).toUtf8();
+            QByteArray bytes(qsizetype(store.Utf8Size(from, to)), '\0');
+            const std::size_t written = store.CopyUtf8(from, to, bytes.data());
+            if (bytes != expected || written != std::size_t(expected.size()))
+                QFAIL(qPrintable(
+                    QStringLiteral("[%1, %2): %3, not %4")
+                        .arg(from)
+                        .arg(to)
+                        .arg(QString::fromLatin1(bytes.toHex()), QString::fromLatin1(expected.toHex()))));
+        }
+    }
 }
 
 void TestLineStore::wrapIndex()

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -21,9 +21,11 @@ namespace twolink {
 // over the chunks and then within one.
 //
 // A line that is a point as the program logs it ("x,y": no plus sign, no leading zero, "-0" never)
-// with both numbers in 16 bits is kept as those two numbers while the whole chunk holds only such
-// lines, and its text made when asked for: a long drag's log costs about 4 bytes a line. Any
-// other line turns its chunk into text, unit for unit the same.
+// with both numbers in 16 bits is kept as a code of a few bits, and its text made when asked for:
+// a step to a neighbouring pixel (what the tracers and the band write) costs 4 bits, a jump to
+// another point 12 to 36 bits by its distance. Other Latin-1 lines in such a chunk are kept as text
+// beside the codes, so a log with a few of them stays compact; a chunk turns to plain text once
+// most of its lines are not points.
 //
 // Any unit is kept as given: NUL, control characters and lone surrogates included. Only '\n'
 // separates lines.
@@ -109,6 +111,14 @@ public:
     // Heap bytes the store holds, capacity included.
     std::size_t Bytes() const;
 
+    // Units [from, to) as UTF-8, as QString::toUtf8 makes them: a surrogate pair in 4 bytes, a lone
+    // surrogate as '?'. Utf8Size gives the byte count, CopyUtf8 writes them to `out` (which has room
+    // for Utf8Size(from, to) bytes) and returns the count; point lines are formatted straight from
+    // their codes.
+    // ASSUMPTION: 0 <= from <= to <= Size().
+    std::size_t Utf8Size(std::int64_t from, std::int64_t to) const;
+    std::size_t CopyUtf8(std::int64_t from, std::int64_t to, char* out) const;
+
     // Units [from, to) as they are now, for as long as the snapshot is kept, whatever the store
     // does meanwhile, the store's own end included.
     class TSnapshot
@@ -154,66 +164,149 @@ public:
     static constexpr std::uint32_t kLongestPoint = 13; // "-32768,-32768"
     template <typename Visit> void ForEachLine(bool skipPoints, Visit visit) const
     {
-        for (std::size_t c = 0; c < chunks_.size(); ++c) {
+        ForEachLine(0, lineCount_, skipPoints, visit);
+    }
+    // The same for lines [first, first + count), in order.
+    // ASSUMPTION: 0 <= first <= first + count <= LineCount().
+    template <typename Visit>
+    void ForEachLine(std::int64_t first, std::int64_t count, bool skipPoints, Visit visit) const
+    {
+        if (count <= 0)
+            return;
+        const std::int64_t end = first + count;
+        for (std::size_t c = ChunkOfLine(first); c < chunks_.size() && firstLine_[c] < end; ++c) {
             const TChunk& chunk = chunks_[c];
-            const std::uint32_t first = skipPoints && chunk.IsPoints() ? chunk.Points() : 0;
-            for (std::uint32_t j = first; j < chunk.Lines(); ++j)
-                visit(firstLine_[c] + j, chunk.Text(j));
+            const std::int64_t base = firstLine_[c];
+            const auto from = static_cast<std::uint32_t>(std::max<std::int64_t>(first - base, 0));
+            const auto to = static_cast<std::uint32_t>(std::min<std::int64_t>(end - base, chunk.Lines()));
+            if (skipPoints && chunk.IsPoints()) {
+                for (const auto& e : chunk.exceptions)
+                    if (e.line >= from && e.line < to)
+                        visit(base + e.line,
+                            chunk.ExceptionText(static_cast<std::uint32_t>(&e - chunk.exceptions.data())));
+                if (chunk.entries >= from && chunk.entries < to)
+                    visit(base + chunk.entries, chunk.Text(chunk.entries));
+                continue;
+            }
+            TChunk::TCursor at = chunk.Seek(from);
+            for (std::uint32_t j = from; j < to; ++j)
+                visit(base + j, chunk.Take(at));
         }
     }
 
 private:
-    static constexpr std::uint32_t kGroup = 64; // points a kept start covers
+    static constexpr std::uint32_t kGroup = 32; // lines a kept start covers
 
     struct TChunk
     {
         enum class TKind : std::uint8_t { Points, Narrow, Wide };
+        // Points: where a group of kGroup lines starts, so a line is found by decoding at most a
+        // group from there.
+        struct TGroup
+        {
+            std::uint32_t units = 0; // the units of the lines before it
+            std::uint32_t bit = 0; // its first code
+            std::int16_t x = 0; // the point a step from its first code starts at
+            std::int16_t y = 0;
+        };
+        // Points: a line kept as text among the codes.
+        struct TException
+        {
+            std::uint32_t line = 0;
+            std::uint32_t offset = 0; // in exceptionText
+        };
+        // A place between two lines of a points chunk, for walking its lines in order.
+        struct TCursor
+        {
+            std::uint32_t line = 0;
+            std::uint32_t unit = 0; // the line's first unit in the chunk
+            std::uint32_t bit = 0; // its code
+            std::uint32_t exception = 0; // exceptions before it
+            std::int32_t x = 0; // the point before it
+            std::int32_t y = 0;
+        };
+        // One line's code, decoded.
+        struct TEntry
+        {
+            bool exception = false;
+            std::int32_t x = 0;
+            std::int32_t y = 0;
+            std::uint32_t length = 0;
+            std::uint32_t bits = 0;
+        };
+
         std::string narrow;
         std::u16string wide; // used instead of `narrow` once a unit above 0xFF arrives
-        // Narrow and Wide: each line's first unit; never empty. Points: the first unit of every
-        // kGroup-th point.
-        std::vector<std::uint32_t> starts;
-        std::vector<std::int16_t> xy; // Points: x and y of each line but the last
+        std::vector<std::uint32_t> starts; // Narrow and Wide: each line's first unit; never empty
+        // Points: each line but the last as a code, the codes packed from bit 0 of word 0 on, and
+        // a word of zeros after the last code, so that a read never passes the end.
+        std::vector<std::uint64_t> code;
+        std::vector<TGroup> groups;
+        std::vector<TException> exceptions; // by line
+        std::string exceptionText;
         std::string tail; // Points: the last line, always text
-        std::uint32_t pointUnits = 0; // Points: the units of all points' texts
-        std::uint32_t maxLength = 0; // no line is longer
+        std::uint32_t entries = 0; // Points: lines but the last
+        std::uint32_t entryUnits = 0; // Points: their units
+        std::uint32_t codeBits = 0;
+        std::int16_t lastX = 0; // Points: the last point coded
+        std::int16_t lastY = 0;
         TKind kind = TKind::Points;
 
         bool IsWide() const { return kind == TKind::Wide; }
         bool IsPoints() const { return kind == TKind::Points; }
-        std::uint32_t Points() const { return static_cast<std::uint32_t>(xy.size() / 2); }
         std::uint32_t Units() const
         {
             switch (kind) {
-            case TKind::Points: return pointUnits + static_cast<std::uint32_t>(tail.size());
-            case TKind::Narrow: return static_cast<std::uint32_t>(narrow.size());
-            case TKind::Wide: break;
+            case TKind::Points:
+                return entryUnits + static_cast<std::uint32_t>(tail.size());
+            case TKind::Narrow:
+                return static_cast<std::uint32_t>(narrow.size());
+            case TKind::Wide:
+                break;
             }
             return static_cast<std::uint32_t>(wide.size());
         }
         std::uint32_t Lines() const
         {
-            return IsPoints() ? Points() + 1 : static_cast<std::uint32_t>(starts.size());
+            return IsPoints() ? entries + 1 : static_cast<std::uint32_t>(starts.size());
         }
         std::uint32_t Start(std::uint32_t j) const;
-        std::uint32_t LineEnd(std::uint32_t j) const
-        {
-            if (!IsPoints())
-                return j + 1 < Lines() ? starts[j + 1] : Units();
-            return j < Points() ? Start(j) + PointLength(j) : Units();
-        }
-        std::uint32_t PointLength(std::uint32_t j) const;
+        std::uint32_t LineLength(std::uint32_t j) const;
         // The line that holds unit `rel` of the chunk, its line breaks counted.
         std::uint32_t LineOfUnit(std::int64_t rel) const;
         TLineText Text(std::uint32_t j) const;
+        TLineText ExceptionText(std::uint32_t k) const;
+
+        // Walking the lines in order: a cursor at line j, the text of the line there, and on to
+        // the next. For text chunks the cursor only counts lines.
+        TCursor Seek(std::uint32_t j) const;
+        TEntry Decode(const TCursor& at) const;
+        void Advance(TCursor& at) const;
+        TLineText Text(const TCursor& at) const;
+        // The text of the line at `at`, which then moves on to the next: one decoding for both.
+        TLineText Take(TCursor& at) const;
+
         // Keeps lines [0, j) and the first `head` units of line j.
         void Cut(std::uint32_t j, std::uint32_t head);
+        // Drops the last line, which is empty; the one before becomes the open last line.
+        void DropLastLine();
+        // Appends `next`'s lines after this chunk's last line.
+        void Join(const TChunk& next);
         void ToText();
         void Widen();
         template <typename Unit> void AppendUnits(std::basic_string_view<Unit> units);
         void BreakLine();
         bool PushPoint(std::int32_t x, std::int32_t y);
+        void PushException(std::string_view text);
+        void PushCode(std::uint64_t bits, std::uint32_t count);
         void CopyUnits(std::uint32_t from, std::uint32_t to, char16_t* out) const;
+        // Units [from, to) of lines from j on, through line breaks, to out; what Copy does in one
+        // chunk. Returns the units written.
+        std::size_t CopyFrom(std::uint32_t j, std::uint32_t offset, std::size_t count, char16_t* out) const;
+        // The same as UTF-8, consuming `count` units; only counted where out is null. Returns the
+        // bytes.
+        std::size_t Utf8From(std::uint32_t j, std::uint32_t offset, std::size_t& count, char* out) const;
+        std::size_t Bytes() const;
         void Seal();
     };
 
@@ -231,8 +324,6 @@ private:
         TChunk& WriteBack() { return Write(items_.size() - 1); }
         std::shared_ptr<const TChunk> Share(std::size_t c) const { return items_[c]; }
         bool Shared(std::size_t c) const { return items_[c].use_count() > 1; }
-        // Chunk c becomes `chunk`; a snapshot holding the old one keeps it.
-        void Put(std::size_t c, TChunk chunk);
         void Insert(std::size_t at, TChunk chunk);
         void Append(TChunk chunk) { Insert(items_.size(), std::move(chunk)); }
         // Takes other's chunks as they are, shared or not.
@@ -251,17 +342,12 @@ private:
     template <typename Chunks>
     static void CopyFrom(const Chunks& chunk, std::size_t c, std::uint32_t j, std::uint32_t offset,
         std::int64_t left, char16_t* out);
+    // The same as UTF-8, only counted where out is null; returns the bytes.
+    template <typename Chunks>
+    static std::size_t Utf8From(const Chunks& chunk, std::size_t c, std::uint32_t j, std::uint32_t offset,
+        std::int64_t units, char* out);
 
     static std::size_t ChunkBytes(const TChunk& chunk);
-    // Lines [0, j) of a chunk and the first `head` units of line j, as a chunk of their own: what
-    // Cut would keep, made without copying the rest.
-    static TChunk HeadOf(const TChunk& chunk, std::uint32_t j, std::uint32_t head);
-    // `units` units of a chunk, line breaks counted, from unit `offset` of line j on, as UTF-8:
-    // how many bytes, and the bytes written to `out`, which returns past them.
-    static std::size_t Utf8Size(
-        const TChunk& chunk, std::uint32_t j, std::uint32_t offset, std::int64_t units);
-    static char* WriteUtf8(
-        const TChunk& chunk, std::uint32_t j, std::uint32_t offset, std::int64_t units, char* out);
 
     std::size_t ChunkOfLine(std::int64_t line) const;
     std::size_t ChunkOfPosition(std::int64_t position) const;
