@@ -1,0 +1,452 @@
+#include "Chunk.h"
+
+#include "core/PointLog.h"
+
+#include <array>
+#include <bit>
+#include <cassert>
+#include <type_traits>
+
+namespace twolink {
+
+using namespace detail;
+
+namespace {
+
+template <typename Unit> bool AllNarrow(std::basic_string_view<Unit> units)
+{
+    if constexpr (sizeof(Unit) == 1)
+        return true;
+    else
+        return std::all_of(units.begin(), units.end(), [](Unit u) { return u <= 0xFF; });
+}
+
+// Whether the text is the line PointLogLine would write for a point that fits 16 bits.
+bool CanonicalPoint(std::string_view text, std::int32_t& x, std::int32_t& y)
+{
+    const std::optional<TPoint> point = ParseCanonicalPointLogLine(text);
+    if (!point || !Fits16(point->X) || !Fits16(point->Y))
+        return false;
+    x = point->X;
+    y = point->Y;
+    return true;
+}
+
+} // namespace
+
+TLineStore::TChunk::TCursor TLineStore::TChunk::Seek(std::uint32_t j) const
+{
+    TCursor at;
+    if (!IsPoints()) {
+        at.line = j;
+        return at;
+    }
+    if (j >= entries) {
+        at.line = entries;
+        at.unit = entryUnits;
+        at.bit = codeBits;
+        at.exception = static_cast<std::uint32_t>(exceptions.size());
+        at.x = lastX;
+        at.y = lastY;
+        return at;
+    }
+    const TGroup& group = groups[j / kGroup];
+    at.line = j / kGroup * kGroup;
+    at.unit = group.units;
+    at.bit = group.bit;
+    at.x = group.x;
+    at.y = group.y;
+    if (!exceptions.empty())
+        at.exception = static_cast<std::uint32_t>(
+            std::lower_bound(exceptions.begin(), exceptions.end(), at.line,
+                [](const TException& e, std::uint32_t line) { return e.line < line; })
+            - exceptions.begin());
+    while (at.line < j)
+        Advance(at);
+    return at;
+}
+
+void TLineStore::TChunk::Advance(TCursor& at) const
+{
+    if (!IsPoints() || at.line >= entries) {
+        ++at.line;
+        return;
+    }
+    Step(at, Decode(at));
+}
+
+std::uint32_t TLineStore::TChunk::Start(std::uint32_t j) const
+{
+    return IsPoints() ? Seek(j).unit : starts[j];
+}
+
+std::uint32_t TLineStore::TChunk::LineLength(std::uint32_t j) const
+{
+    if (!IsPoints())
+        return (j + 1 < Lines() ? starts[j + 1] : Units()) - starts[j];
+    return j < entries ? Decode(Seek(j)).length : static_cast<std::uint32_t>(tail.size());
+}
+
+std::uint32_t TLineStore::TChunk::LineOfUnit(std::int64_t rel) const
+{
+    // Line j starts at Start(j) + j within the chunk: its units, then one break per line before.
+    if (!IsPoints()) {
+        std::uint32_t lo = 0;
+        auto hi = static_cast<std::uint32_t>(starts.size());
+        while (hi - lo > 1) {
+            const std::uint32_t mid = lo + (hi - lo) / 2;
+            if (std::int64_t(starts[mid]) + mid <= rel)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+    if (rel >= std::int64_t(entryUnits) + entries)
+        return entries;
+    // The groups first, then along one.
+    std::uint32_t lo = 0;
+    auto hi = static_cast<std::uint32_t>(groups.size());
+    while (hi - lo > 1) {
+        const std::uint32_t mid = lo + (hi - lo) / 2;
+        if (std::int64_t(groups[mid].units) + std::int64_t(mid) * kGroup <= rel)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    TCursor at = Seek(lo * kGroup);
+    while (at.line < entries) {
+        const TEntry e = Decode(at);
+        if (std::int64_t(at.unit) + e.length + at.line + 1 > rel)
+            break;
+        Step(at, e);
+    }
+    return at.line;
+}
+
+TLineStore::TLineText TLineStore::TChunk::ExceptionText(std::uint32_t k) const
+{
+    TLineText text;
+    const std::uint32_t end = k + 1 < exceptions.size() ? exceptions[k + 1].offset
+                                                        : static_cast<std::uint32_t>(exceptionText.size());
+    text.narrow = reinterpret_cast<const unsigned char*>(exceptionText.data()) + exceptions[k].offset;
+    text.length = end - exceptions[k].offset;
+    return text;
+}
+
+TLineStore::TLineText TLineStore::TChunk::Text(const TCursor& at) const
+{
+    if (!IsPoints())
+        return Text(at.line);
+    TLineText text;
+    if (at.line >= entries) {
+        text.length = static_cast<std::uint32_t>(tail.size());
+        text.narrow = reinterpret_cast<const unsigned char*>(tail.data());
+        return text;
+    }
+    const TEntry e = Decode(at);
+    if (e.exception)
+        return ExceptionText(at.exception);
+    text.length = PointText(e.x, e.y, text.made);
+    text.narrow = text.made;
+    return text;
+}
+
+TLineStore::TLineText TLineStore::TChunk::Take(TCursor& at) const
+{
+    if (!IsPoints() || at.line >= entries) {
+        const TLineText text = Text(at);
+        ++at.line;
+        return text;
+    }
+    const TEntry e = Decode(at);
+    TLineText text;
+    if (e.exception) {
+        text = ExceptionText(at.exception);
+    } else {
+        text.length = PointText(e.x, e.y, text.made);
+        text.narrow = text.made;
+    }
+    Step(at, e);
+    return text;
+}
+
+TLineStore::TLineText TLineStore::TChunk::Text(std::uint32_t j) const
+{
+    if (IsPoints())
+        return Text(Seek(j));
+    TLineText text;
+    const std::uint32_t start = starts[j];
+    text.length = (j + 1 < Lines() ? starts[j + 1] : Units()) - start;
+    if (IsWide())
+        text.wide = wide.data() + start;
+    else
+        text.narrow = reinterpret_cast<const unsigned char*>(narrow.data()) + start;
+    return text;
+}
+
+[[gnu::always_inline]] inline void TLineStore::TChunk::PushCode(std::uint64_t bits, std::uint32_t count)
+{
+    const std::size_t w = codeBits >> 6;
+    const unsigned s = codeBits & 63;
+    if (code.size() < w + 2)
+        code.resize(w + 2, 0);
+    code[w] |= bits << s;
+    if (s + count > 64)
+        code[w + 1] |= bits >> (64 - s);
+    codeBits += count;
+}
+
+namespace {
+
+// The bits a signed number takes in two's complement.
+inline std::uint32_t SignedBits(std::int32_t v)
+{
+    return static_cast<std::uint32_t>(std::bit_width(static_cast<std::uint32_t>(v < 0 ? ~v : v))) + 1;
+}
+
+// For each count of bits, the first jump that holds it, or none (the point in full).
+constexpr std::array<std::uint8_t, 33> kJumpForBits = [] {
+    std::array<std::uint8_t, 33> jumps {};
+    for (std::uint32_t bits = 0; bits <= 32; ++bits) {
+        std::uint8_t jump = std::size(kJumpWidths);
+        for (std::uint32_t i = std::size(kJumpWidths); i-- > 0;)
+            if (kJumpWidths[i] >= bits)
+                jump = static_cast<std::uint8_t>(i);
+        jumps[bits] = jump;
+    }
+    return jumps;
+}();
+
+} // namespace
+
+bool TLineStore::TChunk::PushPoint(std::int32_t x, std::int32_t y)
+{
+    if (!IsPoints() || !tail.empty() || !Fits16(x) || !Fits16(y) || codeBits > kMaxCodeBits)
+        return false;
+    if (entries % kGroup == 0)
+        groups.push_back({ entryUnits, codeBits, lastX, lastY });
+    const std::int32_t dx = x - lastX;
+    const std::int32_t dy = y - lastY;
+    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+        PushCode(std::uint64_t((dx + 1) * 3 + dy + 1), 4);
+    } else {
+        const std::uint32_t jump = kJumpForBits[std::max(SignedBits(dx), SignedBits(dy))];
+        if (jump < std::size(kJumpWidths)) {
+            const std::uint32_t width = kJumpWidths[jump];
+            const std::uint64_t mask = (std::uint64_t(1) << width) - 1;
+            PushCode((kFirstJumpCode + jump) | (std::uint64_t(std::uint32_t(dx)) & mask) << 4
+                    | (std::uint64_t(std::uint32_t(dy)) & mask) << (4 + width),
+                4 + 2 * width);
+        } else {
+            PushCode(
+                kAbsoluteCode | std::uint64_t(std::uint16_t(x)) << 4 | std::uint64_t(std::uint16_t(y)) << 20,
+                36);
+        }
+    }
+    lastX = static_cast<std::int16_t>(x);
+    lastY = static_cast<std::int16_t>(y);
+    ++entries;
+    entryUnits += PointLength(x, y);
+    return true;
+}
+
+void TLineStore::TChunk::PushException(std::string_view text)
+{
+    if (entries % kGroup == 0)
+        groups.push_back({ entryUnits, codeBits, lastX, lastY });
+    PushCode(kExceptionCode, 4);
+    exceptions.push_back({ entries, static_cast<std::uint32_t>(exceptionText.size()) });
+    exceptionText += text;
+    ++entries;
+    entryUnits += static_cast<std::uint32_t>(text.size());
+}
+
+void TLineStore::TChunk::Cut(std::uint32_t j, std::uint32_t head)
+{
+    if (IsPoints()) {
+        if (j == entries) {
+            tail.resize(head);
+            return;
+        }
+        const TCursor at = Seek(j);
+        const TLineText line = Text(at);
+        std::string kept(reinterpret_cast<const char*>(line.narrow), head);
+        if (at.exception < exceptions.size())
+            exceptionText.resize(exceptions[at.exception].offset);
+        exceptions.resize(at.exception);
+        groups.resize((j + kGroup - 1) / kGroup);
+        entries = j;
+        entryUnits = at.unit;
+        codeBits = at.bit;
+        // The bits after the last code are zeros, as PushCode expects.
+        const std::size_t w = codeBits >> 6;
+        const unsigned s = codeBits & 63;
+        code.resize(w + (s != 0 ? 2 : 1));
+        code[w] &= s != 0 ? (std::uint64_t(1) << s) - 1 : 0;
+        code.back() = s != 0 ? 0 : code.back();
+        lastX = static_cast<std::int16_t>(at.x);
+        lastY = static_cast<std::int16_t>(at.y);
+        tail = std::move(kept);
+        return;
+    }
+    if (j + 1 == Lines()) {
+        // Within the last line, where appends go: the rest stays as it is.
+        const std::uint32_t units = starts[j] + head;
+        if (IsWide())
+            wide.resize(units);
+        else
+            narrow.resize(units);
+        return;
+    }
+    // Text is made again from its lines, so that a chunk whose lines are points again keeps them
+    // as points; the lines after are written again in any case.
+    TChunk rebuilt;
+    for (std::uint32_t k = 0; k <= j; ++k) {
+        const std::uint32_t start = starts[k];
+        const std::uint32_t length = k < j ? (starts[k + 1] - start) : head;
+        if (IsWide())
+            rebuilt.AppendUnits(std::u16string_view(wide.data() + start, length));
+        else
+            rebuilt.AppendUnits(std::string_view(narrow.data() + start, length));
+        if (k < j)
+            rebuilt.BreakLine();
+    }
+    *this = std::move(rebuilt);
+}
+
+void TLineStore::TChunk::DropLastLine()
+{
+    assert(Lines() > 1 && LineLength(Lines() - 1) == 0);
+    if (IsPoints())
+        Cut(entries - 1, LineLength(entries - 1));
+    else
+        starts.pop_back();
+}
+
+void TLineStore::TChunk::Join(const TChunk& next)
+{
+    BreakLine();
+    TCursor at = next.Seek(0);
+    for (std::uint32_t j = 0; j < next.Lines(); ++j) {
+        const TLineText text = next.Take(at);
+        if (text.wide)
+            AppendUnits(std::u16string_view(text.wide, text.length));
+        else
+            AppendUnits(std::string_view(reinterpret_cast<const char*>(text.narrow), text.length));
+        if (j + 1 < next.Lines())
+            BreakLine();
+    }
+}
+
+void TLineStore::TChunk::ToText()
+{
+    if (!IsPoints())
+        return;
+    std::string text;
+    text.reserve(Units());
+    std::vector<std::uint32_t> lineStarts;
+    lineStarts.reserve(Lines());
+    TCursor at = Seek(0);
+    while (at.line < entries) {
+        lineStarts.push_back(static_cast<std::uint32_t>(text.size()));
+        const TEntry e = Decode(at);
+        if (e.exception) {
+            text.append(exceptionText, exceptions[at.exception].offset, e.length);
+        } else {
+            char made[24];
+            text.append(made, PutPoint(e.x, e.y, made));
+        }
+        Step(at, e);
+    }
+    lineStarts.push_back(static_cast<std::uint32_t>(text.size()));
+    text += tail;
+    const std::uint32_t units = Units();
+    *this = TChunk {};
+    narrow = std::move(text);
+    starts = std::move(lineStarts);
+    kind = TKind::Narrow;
+    assert(Units() == units);
+    (void)units;
+}
+
+void TLineStore::TChunk::Widen()
+{
+    ToText();
+    wide.reserve(narrow.size() + 64);
+    for (const char c : narrow)
+        wide.push_back(char16_t(static_cast<unsigned char>(c)));
+    std::string().swap(narrow);
+    kind = TKind::Wide;
+}
+
+template <typename Unit> void TLineStore::TChunk::AppendUnits(std::basic_string_view<Unit> units)
+{
+    const bool allNarrow = AllNarrow(units);
+    if (IsPoints()) {
+        if (allNarrow) {
+            for (const Unit u : units)
+                tail.push_back(static_cast<char>(static_cast<unsigned char>(u)));
+            return;
+        }
+        ToText();
+    }
+    if (!IsWide() && !allNarrow)
+        Widen();
+    if (IsWide()) {
+        // Through the unsigned type: a char above 0x7F is Latin-1, not a negative number.
+        for (const Unit u : units)
+            wide.push_back(char16_t(static_cast<std::make_unsigned_t<Unit>>(u)));
+    } else {
+        const std::size_t at = narrow.size();
+        narrow.resize(at + units.size());
+        char* out = narrow.data() + at;
+        for (const Unit u : units)
+            *out++ = static_cast<char>(static_cast<unsigned char>(u));
+    }
+}
+
+void TLineStore::TChunk::BreakLine()
+{
+    if (IsPoints() && codeBits <= kMaxCodeBits) {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        if (CanonicalPoint(tail, x, y)) {
+            tail.clear();
+            PushPoint(x, y);
+            return;
+        }
+        PushException(tail);
+        tail.clear();
+        // Most of the chunk is not points: text costs less.
+        if (exceptions.size() >= kTipLines && 2 * exceptions.size() > entries)
+            ToText();
+        return;
+    }
+    ToText();
+    starts.push_back(Units());
+}
+
+std::size_t TLineStore::TChunk::Bytes() const
+{
+    const auto heap = [](const std::string& s) { return s.capacity() > 15 ? s.capacity() : 0; };
+    return heap(narrow) + wide.capacity() * 2 + starts.capacity() * 4 + code.capacity() * 8
+        + groups.capacity() * sizeof(TGroup) + exceptions.capacity() * sizeof(TException)
+        + heap(exceptionText) + heap(tail);
+}
+
+void TLineStore::TChunk::Seal()
+{
+    narrow.shrink_to_fit();
+    wide.shrink_to_fit();
+    starts.shrink_to_fit();
+    code.shrink_to_fit();
+    groups.shrink_to_fit();
+    exceptions.shrink_to_fit();
+    exceptionText.shrink_to_fit();
+}
+
+template void TLineStore::TChunk::AppendUnits(std::basic_string_view<char> units);
+template void TLineStore::TChunk::AppendUnits(std::basic_string_view<char16_t> units);
+
+} // namespace twolink
