@@ -156,6 +156,48 @@ private slots:
             QCOMPARE(store->Text(0, store->Size()), u"other\ntext");
     }
 
+    // A change the store makes on its own, to a chunk no edit touches: two small neighbours
+    // joined, or a point pushed onto the last chunk, copies the chunk a snapshot holds first.
+    void ownChangesCopyFirst_data()
+    {
+        QTest::addColumn<QString>("line"); // 8 units: a chunk of 64 takes 8 lines
+        QTest::addColumn<bool>("join"); // else a point appended
+        QTest::newRow("text chunks joined") << QStringLiteral("abcdefgh") << true;
+        QTest::newRow("point chunks joined") << QStringLiteral("1000,200") << true;
+        QTest::newRow("point pushed onto the last chunk") << QStringLiteral("1000,200") << false;
+    }
+    void ownChangesCopyFirst()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, join);
+        std::u16string model;
+        // 36 lines: the last chunk half full, in the snapshot.
+        for (int i = 0; i < 36; ++i)
+            model += line.toStdU16String() + u"\n";
+        TLineStore store = StoreOf(model);
+        const auto cut = [&](std::int64_t from, std::int64_t to) {
+            store.Replace(from, to, u"");
+            model.erase(std::size_t(from), std::size_t(to - from));
+        };
+        // Chunk 1 (units [72, 144)) cut to 2 units of its first line, its last break kept.
+        cut(74, 143);
+        const std::u16string taken = model;
+        const TLineStore::TSnapshot snapshot = store.Snapshot(0, store.Size());
+        const std::size_t shared = store.SharedChunks();
+        if (join) {
+            // Chunk 2, now at 75, cut the same way: too small beside chunk 1, which takes it.
+            cut(77, 146);
+            QCOMPARE(store.SharedChunks(), shared - 2);
+        } else {
+            store.AppendPointLine(-7, 3);
+            model += u"-7,3\n";
+            QCOMPARE(store.SharedChunks(), shared - 1);
+        }
+        QCOMPARE(store.Text(0, store.Size()), model);
+        QCOMPARE(SnapshotText(snapshot), taken);
+        QCOMPARE(SnapshotUtf8(snapshot), QString::fromStdU16String(taken).toUtf8());
+    }
+
     // Any stretch of a text, as units and as UTF-8, byte for byte as QString::toUtf8 makes it
     // from the same units: lone surrogates, a pair cut at the stretch's edge, high Latin-1 bytes,
     // empty lines and stretches ending at a chunk's edge or in its line break.
@@ -172,6 +214,9 @@ private slots:
         QTest::newRow("points, an open Latin-1 last line")
             << QStringLiteral("1,2\n-3,4\n5,6\ncaf\u00E9\u00FF!") << 64;
         QTest::newRow("Latin-1 high bytes") << QStringLiteral("\u0080\u00FF\n\u00E9t\u00E9\n\n\u007F") << 3;
+        QTest::newRow("points with other lines among them")
+            << QStringLiteral("1,2\n+5,3\n2,3\n007,9\ncaf\u00E9\n3,3\n-0,4\n\u00FF\u00E0\n4,4\n5,5\n9,9")
+            << 1024;
         QTest::newRow("one wide chunk") << QStringLiteral("\u4E2D\u6587\n\u0800\u07FF\uFFFF") << 1024;
     }
     void stretches()
