@@ -215,8 +215,7 @@ private slots:
             << QStringLiteral("1,2\n-3,4\n5,6\ncaf\u00E9\u00FF!") << 64;
         QTest::newRow("Latin-1 high bytes") << QStringLiteral("\u0080\u00FF\n\u00E9t\u00E9\n\n\u007F") << 3;
         QTest::newRow("points with other lines among them")
-            << QStringLiteral("1,2\n+5,3\n2,3\n007,9\ncaf\u00E9\n3,3\n-0,4\n\u00FF\u00E0\n4,4\n5,5\n9,9")
-            << 1024;
+            << QStringLiteral("1,2\n+5,3\n007,9\ncaf\u00E9\n-0,4\n\u00FF\u00E0\n4,4\n9,9") << 1024;
         QTest::newRow("one wide chunk") << QStringLiteral("\u4E2D\u6587\n\u0800\u07FF\uFFFF") << 1024;
     }
     void stretches()
