@@ -4,7 +4,7 @@
 // points as numbers and edits land inside them), lines appended as Open appends them (as points,
 // as Latin-1 bytes), runs of neighbouring pixels with breaks and lines that are not points among
 // them (a few bits a line in the store), stores built apart and joined, and the UTF-8 of ranges
-// against a plain encoder.
+// against a plain encoder, those ranges also held as snapshots through the edits after.
 #include "Input.h"
 #include "OpenedLines.h"
 #include "textstore/LineStore.h"
@@ -119,6 +119,30 @@ void CheckStore(const TLineStore& store, const std::u16string& model)
     CheckUtf8(store, model, 0, model.size());
 }
 
+// Stretches taken along the way, each with the text it was taken of: whatever the store does
+// after, its snapshot keeps that text, as units and as UTF-8.
+struct TTaken
+{
+    TLineStore::TSnapshot snapshot;
+    std::u16string text;
+};
+
+void CheckTaken(const std::vector<TTaken>& taken)
+{
+    for (const TTaken& t : taken) {
+        Check(t.snapshot.Size() == std::int64_t(t.text.size()));
+        std::u16string units(t.text.size(), u'\0');
+        t.snapshot.Copy(0, t.snapshot.Size(), units.data());
+        Check(units == t.text);
+        std::string bytes;
+        t.snapshot.WriteUtf8([&bytes](std::size_t size) {
+            bytes.assign(size, '\x7F');
+            return bytes.data();
+        });
+        Check(bytes == Utf8(t.text));
+    }
+}
+
 // Units from a small alphabet: line breaks, what points are made of, Latin-1 and not, NUL, a lone
 // surrogate.
 std::u16string Units(TInput& input, std::uint32_t count)
@@ -183,6 +207,7 @@ void LineStore(TInput& input)
     const std::uint32_t chunk = pick >= 192 ? 1u << 20 : 1 + pick % 64;
     TLineStore store(chunk);
     std::u16string model;
+    std::vector<TTaken> taken;
     while (input.More()) {
         const std::uint32_t op = input.Byte() % 10;
         if (op == 8) {
@@ -194,7 +219,12 @@ void LineStore(TInput& input)
         } else if (op == 9) {
             const auto size = static_cast<std::uint32_t>(model.size());
             const std::uint32_t from = input.Number(size + 1);
-            CheckUtf8(store, model, from, from + input.Number(size - from + 1));
+            const std::uint32_t to = from + input.Number(size - from + 1);
+            CheckUtf8(store, model, from, to);
+            // The stretch also taken, as a copy takes it, the oldest of a few let go.
+            if (taken.size() == 4)
+                taken.erase(taken.begin());
+            taken.push_back({ store.Snapshot(from, to), model.substr(from, to - from) });
             continue;
         } else if (op == 5) {
             AppendOneLine(input, store, model);
@@ -228,6 +258,7 @@ void LineStore(TInput& input)
                     store.Clear();
                     model.clear();
                     CheckStore(store, model);
+                    CheckTaken(taken);
                     continue;
                 }
             }
@@ -239,6 +270,7 @@ void LineStore(TInput& input)
                 && change.insertedLines == Lines(text));
         }
         CheckStore(store, model);
+        CheckTaken(taken);
     }
 }
 
