@@ -64,8 +64,15 @@ void OpenUnderX(benchmark::State& state)
     }
     // Runs: the program with the file, with one line, and cat; once each first, to warm up.
     const std::array<std::function<std::optional<double>()>, 3> runs {
-        [&] { return StartToFirstFrame({ TWOLINK_PROGRAM, log }, { "QT_QPA_PLATFORM=xcb", server.Display() }, 60000); },
-        [&] { return StartToFirstFrame({ TWOLINK_PROGRAM, oneLine }, { "QT_QPA_PLATFORM=xcb", server.Display() }, 60000); }, [&] { return Cat(log); }
+        [&] {
+            return StartToFirstFrame(
+                { TWOLINK_PROGRAM, log }, { "QT_QPA_PLATFORM=xcb", server.Display() }, 60000);
+        },
+        [&] {
+            return StartToFirstFrame(
+                { TWOLINK_PROGRAM, oneLine }, { "QT_QPA_PLATFORM=xcb", server.Display() }, 60000);
+        },
+        [&] { return Cat(log); }
     };
     constexpr std::array<const char*, 3> names { "twolink FILE", "twolink with one line", "cat" };
     for (auto _ : state) {

@@ -223,14 +223,16 @@ void Figures()
     for (const auto& [lines, label, target] : { std::tuple { "1000000", "1M", 0.0 },
              { "10000000", "10M", 0.3 * 17.5 }, { "25000000", "25M", 0.3 * 18.7 } }) {
         const QString size = QLatin1String(lines);
-        Emit({ QStringLiteral("Open Point Log until its last line is drawn, %1 lines").arg(QLatin1String(label)),
+        Emit({ QStringLiteral("Open Point Log until its last line is drawn, %1 lines")
+                   .arg(QLatin1String(label)),
             QStringLiteral("TForm1"), QStringLiteral("reading the file alone"),
             Time(QStringLiteral("open/TForm1/") + size), Time(QStringLiteral("open/read_file/") + size), ns,
             target > 0 ? TGoal::AtMost : TGoal::None, target });
     }
     for (const auto& [lines, label] : { std::pair { "10000000", "10M" }, { "25000000", "25M" } }) {
         const QString name = QStringLiteral("open_memory/TForm1/") + QLatin1String(lines);
-        Emit({ QStringLiteral("peak resident while opening %1 lines, against resting after").arg(QLatin1String(label)),
+        Emit({ QStringLiteral("peak resident while opening %1 lines, against resting after")
+                   .arg(QLatin1String(label)),
             QStringLiteral("VmHWM"), QStringLiteral("VmRSS after"), Counter(name, QStringLiteral("peak_MB")),
             Counter(name, QStringLiteral("resting_MB")), QStringLiteral("MB"), TGoal::AtMost, 1.2 });
         Emit({ QStringLiteral("resident after opening %1 lines, whole process").arg(QLatin1String(label)),
@@ -267,11 +269,13 @@ void Figures()
     // A file that is one line costs no more than one of short lines: its line is refused once it
     // is longer than a point, and what it holds meanwhile is a block.
     Emit({ QStringLiteral("Open Point Log on 200 MB of one line (refused), against 200 MB of short lines"),
-        QStringLiteral("one line"), QStringLiteral("short lines"), Time(QStringLiteral("open_lines/TForm1/one_line:1")),
+        QStringLiteral("one line"), QStringLiteral("short lines"),
+        Time(QStringLiteral("open_lines/TForm1/one_line:1")),
         Time(QStringLiteral("open_lines/TForm1/one_line:0")), ns, TGoal::AtMost, 1.5 });
     {
         const QString name = QStringLiteral("open_line_memory/TForm1");
-        Emit({ QStringLiteral("peak resident above resting while refusing 200 MB of one line, against two blocks"),
+        Emit({ QStringLiteral(
+                   "peak resident above resting while refusing 200 MB of one line, against two blocks"),
             QStringLiteral("VmHWM − VmRSS before"), QStringLiteral("two blocks"),
             Counter(name, QStringLiteral("above_resting_MB")), Counter(name, QStringLiteral("two_blocks_MB")),
             QStringLiteral("MB"), TGoal::AtMost, 1.0 });

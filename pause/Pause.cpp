@@ -1,5 +1,5 @@
-#include "pause/InputHold.h"
 #include "pause/Pause.h"
+#include "pause/InputHold.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>

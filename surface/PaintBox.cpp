@@ -1,7 +1,7 @@
 #include "surface/PaintBox.h"
 
-#include "surface/PaintBoxAccessible.h"
 #include "pause/InputHold.h"
+#include "surface/PaintBoxAccessible.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "ui/KeyboardPointer.h"
 
 #include "core/Numbers.h"
+#include "i18n/DecimalSeparator.h"
 #include "kinematics/Arm.h"
 #include "kinematics/Geometry.h"
-#include "i18n/DecimalSeparator.h"
 #include "ui/Unit1.h"
 
 #include <QCoreApplication>

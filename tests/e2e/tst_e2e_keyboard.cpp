@@ -15,10 +15,10 @@
 
 using namespace twolink;
 using twolink::testing::kPatience;
-using twolink::testing::PollFor;
-using twolink::testing::Xdotool;
 using twolink::testing::Outcome;
+using twolink::testing::PollFor;
 using twolink::testing::TOutcome;
+using twolink::testing::Xdotool;
 
 namespace {
 

@@ -58,7 +58,8 @@ public:
     template <typename F> auto Ask(F fn)
     {
         decltype(fn()) result {};
-        QMetaObject::invokeMethod(&form_, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &form_, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
         return result;
     }
 
@@ -119,12 +120,14 @@ public:
         if (!WaitFor([&] { return Modal() == title; }, QStringLiteral("no %1 dialog").arg(title)))
             return;
         WaitFor([&] { return !Held(); }, QStringLiteral("input held while %1 shows").arg(title), 2000);
-        WaitFor([&] {
-            return Ask([] {
-                QWidget* modal = QApplication::activeModalWidget();
-                return modal && QApplication::activeWindow() == modal;
-            });
-        }, QStringLiteral("the %1 dialog never got the focus").arg(title));
+        WaitFor(
+            [&] {
+                return Ask([] {
+                    QWidget* modal = QApplication::activeModalWidget();
+                    return modal && QApplication::activeWindow() == modal;
+                });
+            },
+            QStringLiteral("the %1 dialog never got the focus").arg(title));
     }
 
 private:
@@ -170,7 +173,7 @@ struct TShownWindow
         : wait(speedUp)
     {
         form.SetWait(&wait);
-        form.FileActions().OnError = [](const QString&, const QString&) { };
+        form.FileActions().OnError = [](const QString&, const QString&) {};
         form.show();
         form.activateWindow();
     }
@@ -207,11 +210,21 @@ void TestHeld::dialogAfterAReplay_data()
     QTest::addColumn<QString>("shortcut");
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("typed"); // typed into the dialog, then Enter; none: Escape
-    QTest::newRow("Ctrl+S, Escape") << "ctrl+s" << "Save Point Log" << "";
-    QTest::newRow("Ctrl+O, Escape") << "ctrl+o" << "Open Point Log" << "";
-    QTest::newRow("Ctrl+Shift+S, Escape") << "ctrl+shift+s" << "Save Picture" << "";
-    QTest::newRow("Ctrl+S, a name typed") << "ctrl+s" << "Save Point Log" << "typed-after-replay";
-    QTest::newRow("Ctrl+Shift+S, a name typed") << "ctrl+shift+s" << "Save Picture" << "picture-after-replay";
+    QTest::newRow("Ctrl+S, Escape") << "ctrl+s"
+                                    << "Save Point Log"
+                                    << "";
+    QTest::newRow("Ctrl+O, Escape") << "ctrl+o"
+                                    << "Open Point Log"
+                                    << "";
+    QTest::newRow("Ctrl+Shift+S, Escape") << "ctrl+shift+s"
+                                          << "Save Picture"
+                                          << "";
+    QTest::newRow("Ctrl+S, a name typed") << "ctrl+s"
+                                          << "Save Point Log"
+                                          << "typed-after-replay";
+    QTest::newRow("Ctrl+Shift+S, a name typed") << "ctrl+shift+s"
+                                                << "Save Picture"
+                                                << "picture-after-replay";
 }
 
 // A shortcut pressed during a replay opens its dialog once the replay has ended, and the dialog
@@ -287,9 +300,8 @@ void TestHeld::soak()
     const QStringList failures = Play(w.form, [&](TUser& user) {
         QRandomGenerator random(seed);
         const QPoint area = user.Centre(w.form.PaintBox1);
-        const auto inArea = [&] {
-            return area + QPoint(random.bounded(-150, 150), random.bounded(-150, 150));
-        };
+        const auto inArea
+            = [&] { return area + QPoint(random.bounded(-150, 150), random.bounded(-150, 150)); };
         const QDeadlineTimer deadline { std::chrono::seconds(seconds) };
         while (!deadline.hasExpired() && user.Failures().isEmpty()) {
             ++steps;

@@ -149,7 +149,8 @@ struct TValue
 // The operands of a comparison, written out only when it fails.
 struct TArgs
 {
-    template <typename... V> TArgs(const V&... v)
+    template <typename... V>
+    TArgs(const V&... v)
         : values { Of(v)... }
         , count(sizeof...(V))
     {
@@ -391,7 +392,8 @@ TValue RandomRegular(TRandom& random, int minExponent, int maxExponent)
 // same on every processor.
 TValue NearlyEqual(TRandom& random, const TValue& a)
 {
-    const SoftExtended scaled = a.Soft * SoftExtended::FromBits(false, 1, static_cast<int>(random.Int(-2, 2)));
+    const SoftExtended scaled
+        = a.Soft * SoftExtended::FromBits(false, 1, static_cast<int>(random.Int(-2, 2)));
     return TValue(scaled + RandomRegular(random, -130, -64).Soft);
 }
 
@@ -669,8 +671,8 @@ bool DoubleWordArcTangents()
         check.Count();
         if (entry.Hi != hi || entry.Lo != lo) {
             char buf[128];
-            std::snprintf(buf, sizeof buf, "table entry %zu is { %a, %a }, MPFR gives { %a, %a }", i, entry.Hi,
-                entry.Lo, hi, lo);
+            std::snprintf(buf, sizeof buf, "table entry %zu is { %a, %a }, MPFR gives { %a, %a }", i,
+                entry.Hi, entry.Lo, hi, lo);
             check.Fail(buf);
         }
     }
@@ -698,8 +700,8 @@ bool DoubleWordArcTangents()
         worst = std::max(worst, error);
         if (!(error < 0x1p-74) || !(std::fabs(angle.Lo) <= std::ldexp(std::fabs(angle.Hi), -53))) {
             char buf[160];
-            std::snprintf(buf, sizeof buf, "Atan2({ %a, %a }, { %a, %a }) = { %a, %a }, relative error %g", y.Hi,
-                y.Lo, x.Hi, x.Lo, angle.Hi, angle.Lo, error);
+            std::snprintf(buf, sizeof buf, "Atan2({ %a, %a }, { %a, %a }) = { %a, %a }, relative error %g",
+                y.Hi, y.Lo, x.Hi, x.Lo, angle.Hi, angle.Lo, error);
             check.Fail(buf);
         }
     };
@@ -787,8 +789,8 @@ bool WordSinesAndCosines()
     for (std::size_t i = 0; i < doubleword::ExtendedSineTable.size(); ++i) {
         entry("x87 sine", i, doubleword::ExtendedSineTable[i].Hi, doubleword::ExtendedSineTable[i].Lo, 64,
             mpfr_sin, 64);
-        entry("x87 cosine", i, doubleword::ExtendedCosineTable[i].Hi, doubleword::ExtendedCosineTable[i].Lo, 64,
-            mpfr_cos, 64);
+        entry("x87 cosine", i, doubleword::ExtendedCosineTable[i].Hi, doubleword::ExtendedCosineTable[i].Lo,
+            64, mpfr_cos, 64);
     }
     for (std::size_t i = 0; i < doubleword::ExtendedArcTangentTable.size(); ++i)
         entry("x87 arc tangent", i, doubleword::ExtendedArcTangentTable[i].Hi,
@@ -808,7 +810,8 @@ bool WordSinesAndCosines()
     const auto judge = [&](const char* what, const SoftExtended& x, double e, double bound, double& largest) {
         largest = std::max(largest, e);
         if (!(e < bound))
-            check.Fail(std::string(what) + "(" + Text(x.Bits()) + "): relative error " + std::to_string(std::log2(e)));
+            check.Fail(std::string(what) + "(" + Text(x.Bits()) + "): relative error "
+                + std::to_string(std::log2(e)));
     };
     const auto measure = [&](const SoftExtended& x) {
         const TBits bits = x.Bits();
@@ -818,7 +821,8 @@ bool WordSinesAndCosines()
         mpfr_t argument;
         mpfr_init2(argument, 64);
         mpfr_set(argument, b, MPFR_RNDN);
-        const auto both = doubleword::SinCos(doubleword::FromSignificand(bits.negative, bits.significand, bits.exponent));
+        const auto both
+            = doubleword::SinCos(doubleword::FromSignificand(bits.negative, bits.significand, bits.exponent));
         check.Count();
         if (!both) {
             check.Fail("SinCos in double words gives nothing for " + Text(bits));
@@ -895,7 +899,8 @@ bool WordSinesAndCosines()
         mpfr_set_ld(a, y, MPFR_RNDN);
         mpfr_set_ld(b, x, MPFR_RNDN);
         mpfr_atan2(exact, a, b, MPFR_RNDN);
-        judge("Atan2 in x87 words", SoftExtended::FromLongDouble(y / x), error(w->Hi, w->Lo), 0x1p-112, worst[2]);
+        judge("Atan2 in x87 words", SoftExtended::FromLongDouble(y / x), error(w->Hi, w->Lo), 0x1p-112,
+            worst[2]);
     };
     for (int y = -200; y <= 200; ++y)
         for (int x = -200; x <= 200; ++x)
@@ -914,7 +919,8 @@ bool WordSinesAndCosines()
     mpfr_clears(exact, a, b, static_cast<mpfr_ptr>(nullptr));
     std::printf("  largest relative errors: sin and cos in double words 2^%.1f", std::log2(worst[0]));
     if (HaveX87)
-        std::printf(", in x87 words 2^%.1f, atan2 in x87 words 2^%.1f", std::log2(worst[1]), std::log2(worst[2]));
+        std::printf(
+            ", in x87 words 2^%.1f, atan2 in x87 words 2^%.1f", std::log2(worst[1]), std::log2(worst[2]));
     std::printf("\n");
     return check.Finish(0x7deb1f2208c4ccd8u);
 }
@@ -1070,7 +1076,8 @@ bool Edges()
     for (int k = 1; k <= 400; ++k)
         for (const int scale : { 0, -200, 7, 300 })
             for (const bool negative : { false, true }) {
-                const SoftExtended y = SoftExtended::FromBits(negative, std::uint64_t(1) << 63, scale - k - 63);
+                const SoftExtended y
+                    = SoftExtended::FromBits(negative, std::uint64_t(1) << 63, scale - k - 63);
                 const SoftExtended x = SoftExtended::FromBits(k % 3 == 0, std::uint64_t(1) << 63, scale - 63);
                 Near(check, "Atan2", Atan2(y, x), MpfrAtan2(y, x),
                     NativeAtan2(y.ToLongDouble(), x.ToLongDouble()),

@@ -5,9 +5,9 @@
 // the window.
 
 #include "kinematics_view/ArmMove.h"
-#include "surface/Canvas.h"
 #include "panel/Memo.h"
 #include "support/Panel.h"
+#include "surface/Canvas.h"
 #include "tracing_view/Tracers.h"
 
 #include <QStringList>

@@ -278,7 +278,8 @@ void TestUi::bandDrag()
 {
     TWindow w;
     w.CtrlDrag({ 100, 100 }, { { 104, 102 } });
-    QCOMPARE(testing::PanelLines(*w.form.Memo3), (QStringList { "100,100", "101,100", "102,101", "103,102" }));
+    QCOMPARE(
+        testing::PanelLines(*w.form.Memo3), (QStringList { "100,100", "101,100", "102,101", "103,102" }));
     for (const QPoint& p : { QPoint(100, 100), QPoint(101, 100), QPoint(102, 101), QPoint(103, 102) })
         QCOMPARE(w.Canvas().Pixel(p.x(), p.y()), clLime);
     QVERIFY(w.Canvas().Pen.Mode == pmNotXor);
