@@ -51,6 +51,5 @@ int main(int argc, char* argv[])
             },
             Qt::QueuedConnection);
     }
-    const int status = QApplication::exec();
-    return status;
+    return QApplication::exec();
 }

@@ -127,7 +127,7 @@ void ShowUntilPainted(QWidget& widget, const std::function<bool()>& painted)
     }
 }
 
-bool WriteRandomLog(const QString& path, long long lines)
+bool WriteLog(const QString& path, long long lines, TLogKind kind)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -135,11 +135,29 @@ bool WriteRandomLog(const QString& path, long long lines)
     std::mt19937 random { unsigned(lines) };
     std::uniform_int_distribution<int> x(0, 416);
     std::uniform_int_distribution<int> y(0, 392);
+    // The band from one corner to two points by turns, each move logging the segment it leaves
+    // and the one it draws.
+    std::vector<std::string> traced;
+    if (kind == TLogKind::Traced)
+        for (const TPoint end : { TPoint { 490, 300 }, TPoint { 490, 200 } })
+            for (const QString& line : TraceLog({ -80, -80 }, end))
+                traced.push_back(line.toStdString());
     std::string block;
     for (long long i = 0; i < lines; ++i) {
-        block += std::to_string(x(random));
-        block += ',';
-        block += std::to_string(y(random));
+        if (kind == TLogKind::Traced) {
+            block += traced[std::size_t(i) % traced.size()];
+        } else if (kind == TLogKind::Mixed && i % 1000 == 999) {
+            const long long form = i / 1000 % 3;
+            if (form == 2)
+                block += "-0," + std::to_string(y(random));
+            else
+                block
+                    += (form == 0 ? "+" : "00") + std::to_string(x(random)) + ',' + std::to_string(y(random));
+        } else {
+            block += std::to_string(x(random));
+            block += ',';
+            block += std::to_string(y(random));
+        }
         block += '\n';
         if (block.size() > (1 << 20) || i + 1 == lines) {
             if (file.write(block.data(), qint64(block.size())) != qint64(block.size()))

@@ -60,9 +60,14 @@ void TruncateLines(TMemo& memo, int first, bool openRow);
 // Resident memory of this process, in bytes.
 long long ResidentBytes();
 
-// Writes a log of `lines` random pixels over the drawing area to `path`, as a long drag leaves,
-// the same for the same count; false when it cannot be written.
-bool WriteRandomLog(const QString& path, long long lines);
+// What a log holds: random pixels over the drawing area; the same with one line in 1,000 written
+// otherwise than the program writes it (a plus sign, leading zeros, "-0"), all of them good point-log
+// lines; or a band's traced segments, as a band drag logs them.
+enum class TLogKind { Random, Mixed, Traced };
+
+// Writes a log of `lines` lines of a kind to `path`, seeded, the same for the same count and kind;
+// false when it cannot be written.
+bool WriteLog(const QString& path, long long lines, TLogKind kind = TLogKind::Random);
 
 // Shows the widget and runs the event loop until `painted` says the first frame is done.
 void ShowUntilPainted(QWidget& widget, const std::function<bool()>& painted);

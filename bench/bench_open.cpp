@@ -33,12 +33,7 @@ using namespace twolink::bench;
 
 namespace {
 
-// What a log holds: random pixels over the drawing area; the same with one line in 1,000 written
-// otherwise than the program writes it (a plus sign, leading zeros, "-0"), all of them good point-log
-// lines; or a band's traced segments, as a band drag logs them.
-enum class TLogKind { Random, Mixed, Traced };
-
-// A log of `lines` lines of a kind, seeded, written in blocks.
+// A log of `lines` lines of a kind, made once a run.
 QString LogFile(long long lines, TLogKind kind = TLogKind::Random)
 {
     static QTemporaryDir dir;
@@ -47,41 +42,8 @@ QString LogFile(long long lines, TLogKind kind = TLogKind::Random)
     if (!path.isEmpty())
         return path;
     path = dir.filePath(QStringLiteral("log-%1-%2.txt").arg(lines).arg(int(kind)));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return path = QString();
-    std::mt19937 random { unsigned(lines) };
-    std::uniform_int_distribution<int> x(0, 416);
-    std::uniform_int_distribution<int> y(0, 392);
-    // The band from one corner to two points by turns, each move logging the segment it leaves
-    // and the one it draws.
-    std::vector<std::string> traced;
-    if (kind == TLogKind::Traced)
-        for (const TPoint end : { TPoint { 490, 300 }, TPoint { 490, 200 } })
-            for (const QString& line : TraceLog({ -80, -80 }, end))
-                traced.push_back(line.toStdString());
-    std::string block;
-    for (long long i = 0; i < lines; ++i) {
-        if (kind == TLogKind::Traced) {
-            block += traced[std::size_t(i) % traced.size()];
-        } else if (kind == TLogKind::Mixed && i % 1000 == 999) {
-            const long long form = i / 1000 % 3;
-            if (form == 2)
-                block += "-0," + std::to_string(y(random));
-            else
-                block
-                    += (form == 0 ? "+" : "00") + std::to_string(x(random)) + ',' + std::to_string(y(random));
-        } else {
-            block += std::to_string(x(random));
-            block += ',';
-            block += std::to_string(y(random));
-        }
-        block += '\n';
-        if (block.size() > (1 << 20) || i + 1 == lines) {
-            file.write(block.data(), qint64(block.size()));
-            block.clear();
-        }
-    }
+    if (!WriteLog(path, lines, kind))
+        path = QString();
     return path;
 }
 

@@ -56,8 +56,7 @@ void OpenUnderX(benchmark::State& state)
             state.SkipWithError(server.Error());
         return;
     }
-    if (!WriteRandomLog(QString::fromStdString(log), lines)
-        || !WriteRandomLog(QString::fromStdString(oneLine), 1)) {
+    if (!WriteLog(QString::fromStdString(log), lines) || !WriteLog(QString::fromStdString(oneLine), 1)) {
         for (auto _ : state)
             state.SkipWithError("the logs could not be written");
         return;
