@@ -299,6 +299,13 @@ void TLineStore::TChunk::Cut(std::uint32_t j, std::uint32_t head)
             narrow.resize(units);
         return;
     }
+    // A chunk whose kept lines would turn it to text again, as a panel's lines do, keeps its text
+    // as it is: made again, it would come out the same.
+    if (!IsWide() && KeptLinesTipToText(j)) {
+        narrow.resize(starts[j] + head);
+        starts.resize(j + 1);
+        return;
+    }
     // Text is made again from its lines, so that a chunk whose lines are points again keeps them
     // as points; the lines after are written again in any case.
     TChunk rebuilt;
@@ -313,6 +320,23 @@ void TLineStore::TChunk::Cut(std::uint32_t j, std::uint32_t head)
             rebuilt.BreakLine();
     }
     *this = std::move(rebuilt);
+}
+
+bool TLineStore::TChunk::KeptLinesTipToText(std::uint32_t j) const
+{
+    // The same test BreakLine makes as the lines arrive, stopped where it first holds.
+    std::uint32_t notPoints = 0;
+    for (std::uint32_t k = 0; k < j; ++k) {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        const std::string_view line(narrow.data() + starts[k], starts[k + 1] - starts[k]);
+        if (!CanonicalPoint(line, x, y)) {
+            ++notPoints;
+            if (notPoints >= kTipLines && 2 * notPoints > k + 1)
+                return true;
+        }
+    }
+    return false;
 }
 
 void TLineStore::TChunk::DropLastLine()

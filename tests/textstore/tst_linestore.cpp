@@ -108,6 +108,8 @@ private slots:
     void runs_data();
     void runs();
     void tipsToTextAndBack();
+    void cutTextChunk_data();
+    void cutTextChunk();
     void bytesPerLine_data();
     void bytesPerLine();
     void utf8Ranges_data();
@@ -581,6 +583,39 @@ void TestLineStore::tipsToTextAndBack()
     QCOMPARE(TextLines(store), every);
     remove(many.size());
     QCOMPARE(TextLines(store), std::vector<std::int64_t> { 100 });
+}
+
+void TestLineStore::cutTextChunk_data()
+{
+    QTest::addColumn<QString>("kept");
+    const auto repeat = [](const QString& lines, int times) { return lines.repeated(times); };
+    // 64 text lines in 128: the 64th comes at line 127 or 128, just past or just short of half.
+    QTest::newRow("alternating from a text line: stays text")
+        << repeat(QStringLiteral("text\n5,5\n"), 64) + repeat(QStringLiteral("5,6\n"), 10);
+    QTest::newRow("alternating from a point: points again")
+        << repeat(QStringLiteral("5,5\ntext\n"), 64) + repeat(QStringLiteral("5,6\n"), 10);
+    QTest::newRow("a panel's angles: stays text") << repeat(QStringLiteral("100.407711427223\n"), 200);
+    QTest::newRow("points only: points again") << repeat(QStringLiteral("7,-8\n8,-8\n"), 100);
+}
+
+// A text chunk cut before its last line holds what the same lines appended afresh would: text
+// where they tip a chunk to text, points where they do not.
+void TestLineStore::cutTextChunk()
+{
+    QFETCH(QString, kept);
+    const std::u16string before = kept.toStdU16String();
+    const std::u16string removed = QStringLiteral("text\n").repeated(300).toStdU16String();
+    const std::u16string after = u"1,2\n3,4";
+    TLineStore store;
+    store.Append(before + removed + after);
+    // The 300 text lines have turned the chunk to text: every line is kept as text.
+    QVERIFY(TextLines(store).size() > removed.size() / 5);
+    store.Replace(std::int64_t(before.size()), std::int64_t(before.size() + removed.size()), u"");
+    const std::u16string model = before + after;
+    QCOMPARE(Mismatch(store, model), QString());
+    TLineStore fresh;
+    fresh.Append(model);
+    QCOMPARE(TextLines(store), TextLines(fresh));
 }
 
 void TestLineStore::bytesPerLine_data()

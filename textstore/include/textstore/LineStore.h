@@ -288,6 +288,8 @@ private:
 
         // Keeps lines [0, j) and the first `head` units of line j.
         void Cut(std::uint32_t j, std::uint32_t head);
+        // Narrow: whether lines [0, j), appended afresh, would turn a chunk of points to text.
+        bool KeptLinesTipToText(std::uint32_t j) const;
         // Drops the last line, which is empty; the one before becomes the open last line.
         void DropLastLine();
         // Appends `next`'s lines after this chunk's last line.
