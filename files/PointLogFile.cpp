@@ -14,6 +14,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -430,13 +431,19 @@ struct TPiece
     bool outOfMemory = false;
 };
 
+// Threads that read pieces at once: one on every core, as the reading is bound by the lines'
+// parsing and keeping, not by the page cache; each holds a block while it reads.
+std::size_t ReadingThreads()
+{
+    return std::min(16u, std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // Where each piece starts: at 0, then just after a line break near each share of the file.
 std::vector<qint64> PieceStarts(int fd, qint64 size, qint64 pieceBytes)
 {
-    const auto threads = qint64(std::max(1u, std::thread::hardware_concurrency()));
-    // A piece on every core: the reading is bound by the lines' parsing and keeping, not by the
-    // page cache. Each piece holds a block of its own while it reads: sixteen at most.
-    const qint64 count = std::min<qint64>({ threads, 16, size / std::max<qint64>(pieceBytes, 1) });
+    // A few pieces a thread, so that a core slowed by other work reads fewer of them.
+    const qint64 count
+        = std::min<qint64>(4 * qint64(ReadingThreads()), size / std::max<qint64>(pieceBytes, 1));
     std::vector<qint64> starts { 0 };
     char window[kPointLogLineBytes + 2];
     for (qint64 k = 1; k < count; ++k) {
@@ -571,33 +578,35 @@ void ReadPiece(int fd, qint64 from, qint64 to, qint64 blockBytes, qint64 sizeLim
     kept.Flush();
 }
 
-// Reads the pieces that start at `starts`, each on a thread of its own while threads start, the
-// rest on this one.
+// Reads the pieces that start at `starts`: each thread, this one too, takes the next piece not
+// yet taken until none is left; where no thread starts, this one reads them all.
 void ReadPieces(int fd, const std::vector<qint64>& starts, qint64 blockBytes, qint64 sizeLimit,
     std::vector<TPiece>& pieces)
 {
     const qint64 block = std::min<qint64>(blockBytes, kParallelBlockBytes);
-    const auto read = [&](std::size_t i) {
-        const qint64 to = i + 1 < pieces.size() ? starts[i + 1] : -1;
-        try {
-            ReadPiece(fd, starts[i], to, block, sizeLimit, {}, pieces[i]);
-        } catch (const std::bad_alloc&) {
-            pieces[i].outOfMemory = true;
-            pieces[i].store.Clear();
+    std::atomic<std::size_t> next { 0 };
+    const auto work = [&] {
+        for (std::size_t i = next++; i < pieces.size(); i = next++) {
+            const qint64 to = i + 1 < pieces.size() ? starts[i + 1] : -1;
+            try {
+                ReadPiece(fd, starts[i], to, block, sizeLimit, {}, pieces[i]);
+            } catch (const std::bad_alloc&) {
+                pieces[i].outOfMemory = true;
+                pieces[i].store.Clear();
+            }
         }
     };
     std::vector<std::jthread> workers;
-    std::size_t started = 0;
     try {
-        workers.reserve(pieces.size());
-        for (; started < pieces.size(); ++started)
-            workers.emplace_back(read, started);
+        const std::size_t threads = std::min(ReadingThreads(), pieces.size());
+        workers.reserve(threads - 1);
+        while (workers.size() + 1 < threads)
+            workers.emplace_back(work);
     } catch (const std::system_error&) {
-        // No thread to be had (a process or memory limit): what is left is read here.
+        // No thread to be had (a process or memory limit): those that started and this one read.
     } catch (const std::bad_alloc&) {
     }
-    for (std::size_t i = started; i < pieces.size(); ++i)
-        read(i);
+    work();
 }
 
 TPointLogRead ReadPointLogOrThrow(const QString& path, qint64 sizeLimit, qint64 blockBytes,
