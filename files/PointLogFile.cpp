@@ -173,7 +173,8 @@ std::uint64_t Word(const char* p)
 // The line at `p` when it is a point as the program writes it with numbers of at most five
 // digits, ended by '\n': where its '\n' is, x and y set. Null for any other line, which the
 // general reading then sorts out: one pass over the bytes for the lines a log is made of.
-const char* CanonicalLine(const char* p, const char* end, std::int32_t& x, std::int32_t& y)
+[[gnu::always_inline]] inline const char* CanonicalLine(
+    const char* p, const char* end, std::int32_t& x, std::int32_t& y)
 {
     // The longest such line is 14 bytes: with 16 to read, a word at a time and without a branch
     // on the digits, which a log's random points would mispredict.

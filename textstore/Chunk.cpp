@@ -199,12 +199,6 @@ TLineStore::TLineText TLineStore::TChunk::Text(std::uint32_t j) const
 
 namespace {
 
-// The bits a signed number takes in two's complement.
-inline std::uint32_t SignedBits(std::int32_t v)
-{
-    return static_cast<std::uint32_t>(std::bit_width(static_cast<std::uint32_t>(v < 0 ? ~v : v))) + 1;
-}
-
 // For each count of bits, the first jump that holds it, or none (the point in full).
 constexpr std::array<std::uint8_t, 33> kJumpForBits = [] {
     std::array<std::uint8_t, 33> jumps {};
@@ -228,7 +222,10 @@ constexpr std::array<std::uint8_t, 33> kJumpForBits = [] {
         count = 4;
         return std::uint64_t((dx + 1) * 3 + dy + 1);
     }
-    const std::uint32_t jump = kJumpForBits[std::max(SignedBits(dx), SignedBits(dy))];
+    // The bits the wider delta takes in two's complement: one count for both, each made
+    // non-negative.
+    const auto magnitudes = std::uint32_t(dx ^ (dx >> 31)) | std::uint32_t(dy ^ (dy >> 31));
+    const std::uint32_t jump = kJumpForBits[std::size_t(std::bit_width(magnitudes)) + 1];
     if (jump < std::size(kJumpWidths)) {
         const std::uint32_t width = kJumpWidths[jump];
         const std::uint64_t mask = (std::uint64_t(1) << width) - 1;
