@@ -442,9 +442,9 @@ std::size_t ReadingThreads()
 // Where each piece starts: at 0, then just after a line break near each share of the file.
 std::vector<qint64> PieceStarts(int fd, qint64 size, qint64 pieceBytes)
 {
-    // A few pieces a thread, so that a core slowed by other work reads fewer of them.
-    const qint64 count
-        = std::min<qint64>(4 * qint64(ReadingThreads()), size / std::max<qint64>(pieceBytes, 1));
+    // A piece a thread: each piece's last chunk is copied once more when the pieces are joined,
+    // and more pieces would hold more memory while they are.
+    const qint64 count = std::min<qint64>(qint64(ReadingThreads()), size / std::max<qint64>(pieceBytes, 1));
     std::vector<qint64> starts { 0 };
     char window[kPointLogLineBytes + 2];
     for (qint64 k = 1; k < count; ++k) {
