@@ -137,13 +137,16 @@ void ReadFile(benchmark::State& state)
     }
 }
 
-// The file read and checked into a line store, without the window: Open's reading alone.
-void ReadStore(benchmark::State& state)
+// The file read and checked into a line store, without the window: Open's reading alone, on
+// threads or, with `oneThread`, as one piece on this thread.
+void ReadStore(benchmark::State& state, bool oneThread)
 {
     const long long lines = state.range(0);
     const QString path = LogFile(lines);
     for (auto _ : state) {
-        const TPointLogRead read = ReadPointLog(path);
+        const TPointLogRead read = oneThread
+            ? ReadPointLog(path, kPointLogSizeLimit, kPointLogBlockBytes, {}, kPointLogSizeLimit)
+            : ReadPointLog(path);
         if (!read.Error.isEmpty() || read.Store.LineCount() != lines + 1) {
             state.SkipWithError("the log was not read whole");
             break;
@@ -364,12 +367,18 @@ void Register()
             ->Iterations(1)
             ->Repetitions(repetitions)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("open/ReadPointLog", ReadStore)
+        benchmark::RegisterBenchmark("open/ReadPointLog", ReadStore, false)
             ->Arg(lines)
             ->Iterations(1)
             ->Repetitions(repetitions)
             ->Unit(benchmark::kMillisecond);
     }
+    // What one core reads, beside the threads' figure above.
+    benchmark::RegisterBenchmark("open/ReadPointLog_one_thread", ReadStore, true)
+        ->Arg(25'000'000)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->Unit(benchmark::kMillisecond);
     // The 25M-line log with other lines among its points, beside the canonical one above.
     benchmark::RegisterBenchmark("open/TForm1_mixed", Open, TLogKind::Mixed)
         ->Arg(25'000'000)

@@ -283,6 +283,10 @@ void Figures()
     Emit({ QStringLiteral("Open's reading alone into a line store, 25M lines"),
         QStringLiteral("ReadPointLog"), QStringLiteral("reading the file alone"),
         time("open/ReadPointLog/25000000"), time("open/read_file/25000000"), ns });
+    // What the threads make of one core's reading.
+    Emit({ QStringLiteral("Open's reading on one thread, 25M lines, against on every core"),
+        QStringLiteral("one thread"), QStringLiteral("every core"),
+        time("open/ReadPointLog_one_thread/25000000"), time("open/ReadPointLog/25000000"), ns });
     // `twolink FILE` under X, exec to the frame with the log's last line drawn: the open's part
     // (less a one-line file's start) against `cat FILE` of the same warm file.
     for (const auto& [lines, label, target] :

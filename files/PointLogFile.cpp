@@ -11,7 +11,11 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QtEndian>
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #if __has_include(<malloc.h>)
@@ -123,11 +127,68 @@ void CountBadLine(TPointLogCheck& check, std::string_view line, bool tooLong)
     check.FirstBadTooLong = tooLong;
 }
 
+// Eight bytes from p on, the first in the lowest byte.
+std::uint64_t Word(const char* p)
+{
+    return qFromLittleEndian<std::uint64_t>(p);
+}
+
+// Where the first byte c is in w, or 8 when none is.
+[[gnu::always_inline]] inline unsigned IndexOf(std::uint64_t w, char c)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    const std::uint64_t t = w ^ (kOnes * std::uint8_t(c));
+    // A byte's high bit is set where t's byte is zero, and perhaps above the first such byte, never
+    // below it.
+    return unsigned(std::countr_zero((t - kOnes) & ~t & (kOnes << 7))) / 8;
+}
+
+// The number that the first `length` bytes of w are, when they are one as the program writes
+// it with at most five digits: an optional '-', no leading zero, no "-0".
+[[gnu::always_inline]] inline bool CanonicalField(std::uint64_t w, unsigned length, std::int32_t& value)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    const unsigned negative = (w & 0xFF) == '-';
+    const unsigned digits = length - negative;
+    if (digits - 1 > 4)
+        return false;
+    w >>= 8 * negative;
+    const std::uint64_t kept = ~std::uint64_t(0) >> (64 - 8 * digits);
+    // Each kept byte 0x30 to 0x39: its high half 3 and its low half at most 9.
+    if (((w & kOnes * 0xF0) ^ kOnes * 0x30) & kept
+        || ((w & kOnes * 0x0F) + kOnes * 0x06) & kOnes * 0xF0 & kept)
+        return false;
+    std::uint64_t d = w & kOnes * 0x0F & kept;
+    if ((d & 0xFF) == 0 && (digits > 1 || negative))
+        return false;
+    // The digits to the top bytes, zeros before them, then pairs, fours and eights joined.
+    d <<= 8 * (8 - digits);
+    d = (d * 2561) >> 8 & 0x00FF00FF00FF00FF;
+    d = (d * 6553601) >> 16 & 0x0000FFFF0000FFFF;
+    const auto v = std::int32_t((d * 42949672960001) >> 32);
+    value = negative ? -v : v;
+    return true;
+}
+
 // The line at `p` when it is a point as the program writes it with numbers of at most five
 // digits, ended by '\n': where its '\n' is, x and y set. Null for any other line, which the
 // general reading then sorts out: one pass over the bytes for the lines a log is made of.
-const char* CanonicalLine(const char* p, const char* end, std::int32_t& x, std::int32_t& y)
+[[gnu::always_inline]] inline const char* CanonicalLine(
+    const char* p, const char* end, std::int32_t& x, std::int32_t& y)
 {
+    // The longest such line is 14 bytes: with 16 to read, a word at a time and without a branch
+    // on the digits, which a log's random points would mispredict.
+    if (end - p >= 16) {
+        const std::uint64_t first = Word(p);
+        const unsigned comma = IndexOf(first, ',');
+        if (comma == 8)
+            return nullptr;
+        const std::uint64_t second = Word(p + comma + 1);
+        const unsigned lineBreak = IndexOf(second, '\n');
+        if (lineBreak < 8 && CanonicalField(first, comma, x) && CanonicalField(second, lineBreak, y))
+            return p + comma + 1 + lineBreak;
+        return nullptr;
+    }
     const auto number = [&p, end](std::int32_t& value) {
         const bool negative = p != end && *p == '-';
         p += negative;
@@ -358,7 +419,7 @@ bool MadeAsRead(int fd)
 }
 
 // Parallel pieces read this much at a time: the blocks of every piece are held at once.
-constexpr qint64 kParallelBlockBytes = 1 << 20;
+constexpr qint64 kParallelBlockBytes = 128 << 10;
 
 // A part of a file, read and checked.
 struct TPiece
@@ -371,13 +432,19 @@ struct TPiece
     bool outOfMemory = false;
 };
 
+// Threads that read pieces at once: one on every core, as the reading is bound by the lines'
+// parsing and keeping, not by the page cache; each holds a block while it reads.
+std::size_t ReadingThreads()
+{
+    return std::min(16u, std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // Where each piece starts: at 0, then just after a line break near each share of the file.
 std::vector<qint64> PieceStarts(int fd, qint64 size, qint64 pieceBytes)
 {
-    const auto threads = qint64(std::max(1u, std::thread::hardware_concurrency()));
-    // A piece on every core: the reading is bound by the lines' parsing and keeping, not by the
-    // page cache. Each piece holds a block of its own while it reads: sixteen at most.
-    const qint64 count = std::min<qint64>({ threads, 16, size / std::max<qint64>(pieceBytes, 1) });
+    // A piece a thread: each piece's last chunk is copied once more when the pieces are joined,
+    // and more pieces would hold more memory while they are.
+    const qint64 count = std::min<qint64>(qint64(ReadingThreads()), size / std::max<qint64>(pieceBytes, 1));
     std::vector<qint64> starts { 0 };
     char window[kPointLogLineBytes + 2];
     for (qint64 k = 1; k < count; ++k) {
@@ -395,17 +462,60 @@ std::vector<qint64> PieceStarts(int fd, qint64 size, qint64 pieceBytes)
     return starts;
 }
 
+// Good lines on their way into a piece's store: points a batch at a time, other lines at once.
+class TKeptLines
+{
+public:
+    explicit TKeptLines(TLineStore& store)
+        : store_(store)
+    {
+    }
+    TKeptLines(const TKeptLines&) = delete;
+    TKeptLines& operator=(const TKeptLines&) = delete;
+
+    void Point(std::int32_t x, std::int32_t y)
+    {
+        xy_[n_] = x;
+        xy_[n_ + 1] = y;
+        n_ += 2;
+        if (n_ == xy_.size())
+            Flush();
+    }
+    void Line(std::string_view line)
+    {
+        Flush();
+        store_.AppendLine(line);
+    }
+    void Flush()
+    {
+        store_.AppendPoints(xy_.data(), n_ / 2);
+        n_ = 0;
+    }
+    // Nothing more is kept: the piece is refused.
+    void Drop()
+    {
+        n_ = 0;
+        store_.Clear();
+    }
+
+private:
+    TLineStore& store_;
+    std::array<std::int32_t, 2 * 1024> xy_;
+    std::size_t n_ = 0;
+};
+
 // Reads and checks bytes [from, to) of the file (to the end where to is -1), keeping each good
 // line in the piece's store as it comes. Every byte is searched for a line break once, and a line
 // is held only while it could still be a point: memory stays at a block and a line.
 void ReadPiece(int fd, qint64 from, qint64 to, qint64 blockBytes, qint64 sizeLimit,
     const std::function<void()>& afterBlock, TPiece& piece)
 {
+    TKeptLines kept(piece.store);
     const auto keep = [&](TLineKind kind, std::string_view line, std::int32_t x, std::int32_t y) {
         if (kind == TLineKind::Canonical)
-            piece.store.AppendPointLine(x, y);
+            kept.Point(x, y);
         else
-            piece.store.AppendLine(line);
+            kept.Line(line);
     };
     // The longest unended line worth holding: a line's bytes and a CR before its LF.
     constexpr std::size_t kHeld = std::size_t(kPointLogLineBytes) + 1;
@@ -443,7 +553,7 @@ void ReadPiece(int fd, qint64 from, qint64 to, qint64 blockBytes, qint64 sizeLim
             const bool wasGood = piece.check.Good();
             CheckLines(text.substr(0, lastBreak + 1), piece.check, keep);
             if (wasGood && !piece.check.Good())
-                piece.store.Clear(); // refused in any case: what was kept is not needed
+                kept.Drop(); // refused in any case: what was kept is not needed
             text.remove_prefix(lastBreak + 1);
         }
         if (text.size() > kHeld) {
@@ -452,7 +562,7 @@ void ReadPiece(int fd, qint64 from, qint64 to, qint64 blockBytes, qint64 sizeLim
                 piece.check.Binary = true;
             ++piece.check.Lines;
             CountBadLine(piece.check, text, true);
-            piece.store.Clear();
+            kept.Drop();
             skipping = true;
             text.remove_prefix(text.size());
         }
@@ -466,35 +576,38 @@ void ReadPiece(int fd, qint64 from, qint64 to, qint64 blockBytes, qint64 sizeLim
         piece.unended = true;
     else if (!skipping)
         CheckLines(std::string_view(buffer.data(), held), piece.check, keep);
+    kept.Flush();
 }
 
-// Reads the pieces that start at `starts`, each on a thread of its own while threads start, the
-// rest on this one.
+// Reads the pieces that start at `starts`: each thread, this one too, takes the next piece not
+// yet taken until none is left; where no thread starts, this one reads them all.
 void ReadPieces(int fd, const std::vector<qint64>& starts, qint64 blockBytes, qint64 sizeLimit,
     std::vector<TPiece>& pieces)
 {
     const qint64 block = std::min<qint64>(blockBytes, kParallelBlockBytes);
-    const auto read = [&](std::size_t i) {
-        const qint64 to = i + 1 < pieces.size() ? starts[i + 1] : -1;
-        try {
-            ReadPiece(fd, starts[i], to, block, sizeLimit, {}, pieces[i]);
-        } catch (const std::bad_alloc&) {
-            pieces[i].outOfMemory = true;
-            pieces[i].store.Clear();
+    std::atomic<std::size_t> next { 0 };
+    const auto work = [&] {
+        for (std::size_t i = next++; i < pieces.size(); i = next++) {
+            const qint64 to = i + 1 < pieces.size() ? starts[i + 1] : -1;
+            try {
+                ReadPiece(fd, starts[i], to, block, sizeLimit, {}, pieces[i]);
+            } catch (const std::bad_alloc&) {
+                pieces[i].outOfMemory = true;
+                pieces[i].store.Clear();
+            }
         }
     };
     std::vector<std::jthread> workers;
-    std::size_t started = 0;
     try {
-        workers.reserve(pieces.size());
-        for (; started < pieces.size(); ++started)
-            workers.emplace_back(read, started);
+        const std::size_t threads = std::min(ReadingThreads(), pieces.size());
+        workers.reserve(threads - 1);
+        while (workers.size() + 1 < threads)
+            workers.emplace_back(work);
     } catch (const std::system_error&) {
-        // No thread to be had (a process or memory limit): what is left is read here.
+        // No thread to be had (a process or memory limit): those that started and this one read.
     } catch (const std::bad_alloc&) {
     }
-    for (std::size_t i = started; i < pieces.size(); ++i)
-        read(i);
+    work();
 }
 
 TPointLogRead ReadPointLogOrThrow(const QString& path, qint64 sizeLimit, qint64 blockBytes,

@@ -199,12 +199,6 @@ TLineStore::TLineText TLineStore::TChunk::Text(std::uint32_t j) const
 
 namespace {
 
-// The bits a signed number takes in two's complement.
-inline std::uint32_t SignedBits(std::int32_t v)
-{
-    return static_cast<std::uint32_t>(std::bit_width(static_cast<std::uint32_t>(v < 0 ? ~v : v))) + 1;
-}
-
 // For each count of bits, the first jump that holds it, or none (the point in full).
 constexpr std::array<std::uint8_t, 33> kJumpForBits = [] {
     std::array<std::uint8_t, 33> jumps {};
@@ -218,6 +212,31 @@ constexpr std::array<std::uint8_t, 33> kJumpForBits = [] {
     return jumps;
 }();
 
+// The code of point (x, y) after the point (lx, ly), and its length in bits.
+[[gnu::always_inline]] inline std::uint64_t CodeOf(
+    std::int32_t x, std::int32_t y, std::int32_t lx, std::int32_t ly, unsigned& count)
+{
+    const std::int32_t dx = x - lx;
+    const std::int32_t dy = y - ly;
+    if (std::uint32_t(dx + 1) <= 2 && std::uint32_t(dy + 1) <= 2) {
+        count = 4;
+        return std::uint64_t((dx + 1) * 3 + dy + 1);
+    }
+    // The bits the wider delta takes in two's complement: one count for both, each made
+    // non-negative.
+    const auto magnitudes = std::uint32_t(dx ^ (dx >> 31)) | std::uint32_t(dy ^ (dy >> 31));
+    const std::uint32_t jump = kJumpForBits[std::size_t(std::bit_width(magnitudes)) + 1];
+    if (jump < std::size(kJumpWidths)) {
+        const std::uint32_t width = kJumpWidths[jump];
+        const std::uint64_t mask = (std::uint64_t(1) << width) - 1;
+        count = 4 + 2 * width;
+        return (kFirstJumpCode + jump) | (std::uint64_t(std::uint32_t(dx)) & mask) << 4
+            | (std::uint64_t(std::uint32_t(dy)) & mask) << (4 + width);
+    }
+    count = 36;
+    return kAbsoluteCode | std::uint64_t(std::uint16_t(x)) << 4 | std::uint64_t(std::uint16_t(y)) << 20;
+}
+
 } // namespace
 
 bool TLineStore::TChunk::PushPoint(std::int32_t x, std::int32_t y)
@@ -226,29 +245,102 @@ bool TLineStore::TChunk::PushPoint(std::int32_t x, std::int32_t y)
         return false;
     if (entries % kGroup == 0)
         groups.push_back({ entryUnits, codeBits, lastX, lastY });
-    const std::int32_t dx = x - lastX;
-    const std::int32_t dy = y - lastY;
-    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
-        PushCode(std::uint64_t((dx + 1) * 3 + dy + 1), 4);
-    } else {
-        const std::uint32_t jump = kJumpForBits[std::max(SignedBits(dx), SignedBits(dy))];
-        if (jump < std::size(kJumpWidths)) {
-            const std::uint32_t width = kJumpWidths[jump];
-            const std::uint64_t mask = (std::uint64_t(1) << width) - 1;
-            PushCode((kFirstJumpCode + jump) | (std::uint64_t(std::uint32_t(dx)) & mask) << 4
-                    | (std::uint64_t(std::uint32_t(dy)) & mask) << (4 + width),
-                4 + 2 * width);
-        } else {
-            PushCode(
-                kAbsoluteCode | std::uint64_t(std::uint16_t(x)) << 4 | std::uint64_t(std::uint16_t(y)) << 20,
-                36);
-        }
-    }
+    unsigned count = 0;
+    const std::uint64_t v = CodeOf(x, y, lastX, lastY, count);
+    PushCode(v, count);
     lastX = static_cast<std::int16_t>(x);
     lastY = static_cast<std::int16_t>(y);
     ++entries;
     entryUnits += PointLength(x, y);
     return true;
+}
+
+void TLineStore::TChunk::ReserveFor(std::size_t n, std::uint32_t unitLimit)
+{
+    // A chunk grows to what its lines so far promise for the whole of it, and a little more,
+    // rather than by doubling: its codes are copied once or twice while it fills, and a full one
+    // keeps them where they are (Seal).
+    const auto promised = [&](std::uint64_t sofar) {
+        return entryUnits == 0
+            ? 0
+            : std::size_t(sofar * (std::uint64_t(unitLimit) + unitLimit / 64) / entryUnits);
+    };
+    const std::size_t words = (codeBits >> 6) + (n * 36 + 63) / 64 + 2;
+    if (words > code.capacity())
+        code.reserve(std::max({ words, code.capacity() + code.capacity() / 8, promised(codeBits) / 64 + 2 }));
+    const std::size_t starts = (entries + n) / kGroup + 1;
+    if (starts > groups.capacity())
+        groups.reserve(
+            std::max({ starts, groups.capacity() + groups.capacity() / 8, promised(entries) / kGroup + 1 }));
+}
+
+std::size_t TLineStore::TChunk::PushPoints(const std::int32_t* xy, std::size_t n, std::uint32_t unitLimit)
+{
+    if (!IsPoints() || !tail.empty())
+        return 0;
+    std::size_t taken = 0;
+    while (taken < n) {
+        // As many as the codes' room holds at 36 bits each, the longest code.
+        const std::size_t used = (codeBits >> 6) + 2;
+        const std::size_t room = code.capacity() > used ? (code.capacity() - used) * 64 / 36 : 0;
+        const std::size_t m = std::min(n - taken, room);
+        if (m == 0) {
+            ReserveFor(n - taken, unitLimit);
+            continue;
+        }
+        // Whole words written as they fill, so the words after the last code stay zeros.
+        std::size_t w = codeBits >> 6;
+        code.resize(w + (m * 36 + 63) / 64 + 2);
+        std::uint64_t* const out = code.data();
+        std::uint64_t word = out[w];
+        unsigned fill = codeBits & 63;
+        std::uint32_t bits = codeBits;
+        std::uint32_t units = entryUnits;
+        std::uint32_t lines = entries;
+        std::int32_t lx = lastX;
+        std::int32_t ly = lastY;
+        const std::int32_t* p = xy + 2 * taken;
+        std::size_t k = 0;
+        for (; k < m; ++k, p += 2) {
+            const std::int32_t x = p[0];
+            const std::int32_t y = p[1];
+            if (!Fits16(x) || !Fits16(y) || bits > kMaxCodeBits)
+                break;
+            const std::uint32_t length = PointLength(x, y);
+            if (units + length >= unitLimit)
+                break;
+            if (lines % kGroup == 0)
+                groups.push_back({ units, bits, std::int16_t(lx), std::int16_t(ly) });
+            unsigned count = 0;
+            const std::uint64_t v = CodeOf(x, y, lx, ly, count);
+            // Without a branch on where the words end, which the codes' lengths make random:
+            // the word is stored each time, and a full one gives way to the code's bits that
+            // did not fit (in two shifts, each shorter than a word).
+            word |= v << fill;
+            out[w] = word;
+            const bool full = fill + count >= 64;
+            const std::uint64_t rest = (v >> 1) >> (63 - fill);
+            w += full;
+            word = full ? rest : word;
+            fill = (fill + count) & 63;
+            bits += count;
+            units += length;
+            ++lines;
+            lx = x;
+            ly = y;
+        }
+        out[w] = word;
+        code.resize(w + (fill != 0 ? 2 : 1));
+        codeBits = bits;
+        entryUnits = units;
+        entries = lines;
+        lastX = std::int16_t(lx);
+        lastY = std::int16_t(ly);
+        taken += k;
+        if (k < m)
+            break;
+    }
+    return taken;
 }
 
 void TLineStore::TChunk::PushException(std::string_view text)
@@ -464,8 +556,12 @@ void TLineStore::TChunk::Seal()
     narrow.shrink_to_fit();
     wide.shrink_to_fit();
     starts.shrink_to_fit();
-    code.shrink_to_fit();
-    groups.shrink_to_fit();
+    // Codes and groups that grew by what their chunk promised (ReserveFor) keep the little they
+    // have to spare rather than be copied.
+    if (code.capacity() - code.size() > code.size() / 32)
+        code.shrink_to_fit();
+    if (groups.capacity() - groups.size() > groups.size() / 32)
+        groups.shrink_to_fit();
     exceptions.shrink_to_fit();
     exceptionText.shrink_to_fit();
 }

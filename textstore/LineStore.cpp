@@ -135,13 +135,36 @@ void TLineStore::AppendPointLine(std::int32_t x, std::int32_t y)
     AppendLine(std::string_view(reinterpret_cast<const char*>(text), PointText(x, y, text)));
 }
 
+void TLineStore::AppendPoints(const std::int32_t* xy, std::size_t n)
+{
+    while (n > 0) {
+        TChunk& last = chunks_.WriteBack();
+        const std::uint32_t before = last.entryUnits;
+        const std::size_t taken = last.PushPoints(xy, n, chunkUnits_);
+        lineCount_ += std::int64_t(taken);
+        units_ += last.entryUnits - before;
+        xy += 2 * taken;
+        n -= taken;
+        // The point the chunk did not take: a chunk's last line, a line kept as text, or one
+        // after text.
+        if (n > 0) {
+            AppendPointLine(xy[0], xy[1]);
+            xy += 2;
+            --n;
+        }
+    }
+}
+
 void TLineStore::AppendLines(TLineStore&& other)
 {
     assert(LineLength(LineCount() - 1) == 0);
     if (other.Size() == 0)
         return;
+    // The last chunk keeps no room reserved for a whole chunk's lines (ReserveFor): it grows
+    // again as lines come.
     if (Size() == 0) {
         chunks_ = std::move(other.chunks_);
+        chunks_.WriteBack().Seal();
         Reindex(0);
         other.Clear();
         return;
@@ -156,6 +179,7 @@ void TLineStore::AppendLines(TLineStore&& other)
         last.Seal();
     }
     chunks_.Append(std::move(other.chunks_));
+    chunks_.WriteBack().Seal();
     other.Clear();
     Reindex(0);
 }

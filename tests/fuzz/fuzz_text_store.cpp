@@ -159,7 +159,15 @@ std::u16string Units(TInput& input, std::uint32_t count)
 // a point anywhere or a line that is no point, appended as Open appends them or as text.
 void AppendRun(TInput& input, TLineStore& store, std::u16string& model)
 {
-    const bool asText = input.Byte() % 2 == 0;
+    // As text, a line at a time, or as Open appends them: points in blocks, other lines between.
+    const std::uint32_t how = input.Byte() % 3;
+    const bool asText = how == 0;
+    const bool inBlocks = how == 2;
+    std::vector<std::int32_t> block;
+    const auto flush = [&] {
+        store.AppendPoints(block.data(), block.size() / 2);
+        block.clear();
+    };
     // Of 256, how many lines are no point: from none to nearly all, so that a chunk turns to text.
     const std::uint32_t others = input.Byte();
     std::int32_t x = Coordinate(input);
@@ -184,7 +192,13 @@ void AppendRun(TInput& input, TLineStore& store, std::u16string& model)
             }
             line = std::to_string(x) + ',' + std::to_string(y);
         }
-        if (!asText) {
+        if (inBlocks && point) {
+            block.push_back(x);
+            block.push_back(y);
+        } else if (inBlocks) {
+            flush();
+            store.AppendLine(line);
+        } else if (!asText) {
             if (point)
                 store.AppendPointLine(x, y);
             else
@@ -196,6 +210,8 @@ void AppendRun(TInput& input, TLineStore& store, std::u16string& model)
     }
     if (asText)
         store.Append(text);
+    else if (inBlocks)
+        flush();
     model += text;
 }
 

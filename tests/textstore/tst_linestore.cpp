@@ -107,6 +107,8 @@ private slots:
     void exceptions();
     void runs_data();
     void runs();
+    void appendPoints_data();
+    void appendPoints();
     void tipsToTextAndBack();
     void cutTextChunk_data();
     void cutTextChunk();
@@ -552,6 +554,99 @@ void TestLineStore::runs()
     }
 }
 
+void TestLineStore::appendPoints_data()
+{
+    // Lines as Open reads them: points the program writes (in 32 bits), other lines as text.
+    QTest::addColumn<QStringList>("lines");
+    QStringList widths { "0,0" };
+    QPoint at;
+    for (const int d : { 1, -1, 2, -2, 7, 8, -8, -9, 31, 32, -32, -33, 127, 128, -128, -129, 511, 512, -512,
+             -513, 2047, 2048, -2048, -2049, 30000 }) {
+        for (const QPoint step : { QPoint(d, 0), QPoint(0, d), QPoint(d, -d) }) {
+            at = QPoint(
+                std::clamp(at.x() + step.x(), -32768, 32767), std::clamp(at.y() + step.y(), -32768, 32767));
+            widths << QStringLiteral("%1,%2").arg(at.x()).arg(at.y());
+        }
+    }
+    QTest::newRow("steps and jumps of every width, at their limits") << widths;
+    QTest::newRow("the 16-bit corners") << QStringList { "32767,32767", "-32768,-32768", "32767,-32768",
+        "-32768,32767", "-32767,-32768", "0,32767", "0,0" };
+    QStringList wide;
+    for (int i = 0; i < 150; ++i)
+        wide << QStringLiteral("%1,%2").arg(i).arg(-i);
+    wide[40] = "32768,1";
+    wide[41] = "2,-32769";
+    wide[90] = "70000,-70000";
+    wide[91] = "-2147483648,2147483647";
+    QTest::newRow("numbers beyond 16 bits in the middle of a block") << wide;
+    QStringList mixed;
+    std::mt19937 random(9);
+    for (int i = 0; i < 700; ++i) {
+        const int x = int(random() % 417);
+        const int y = int(random() % 393);
+        if (i % 97 == 50)
+            mixed << QStringLiteral("+%1,%2").arg(x).arg(y) << QStringLiteral("00%1,%2").arg(x).arg(y);
+        else if (i % 131 == 7)
+            mixed << QStringLiteral("-0,%1").arg(y);
+        else
+            mixed << QStringLiteral("%1,%2").arg(x).arg(y);
+    }
+    QTest::newRow("random points with other lines among them") << mixed;
+    QStringList traced;
+    for (int i = 0; i < 600; ++i)
+        traced << QStringLiteral("%1,%2").arg(-80 + i % 200).arg(-80 + (i % 200) * 3 / 4);
+    QTest::newRow("traced runs with a break every 200 lines") << traced;
+}
+
+// Points appended in blocks make the store that one point at a time makes: the same text, the same
+// lines kept as text, in chunks of any size, with blocks that cross chunks' ends; and the store
+// takes lines and edits after them as after the others.
+void TestLineStore::appendPoints()
+{
+    QFETCH(QStringList, lines);
+    for (const std::uint32_t chunk : { 20u, 1000u, 1u << 20 }) {
+        for (const std::size_t block : { std::size_t(1), std::size_t(7), std::size_t(1024) }) {
+            TLineStore blocks(chunk);
+            TLineStore single(chunk);
+            std::u16string model;
+            std::vector<std::int32_t> xy;
+            const auto flush = [&] {
+                for (std::size_t i = 0; i < xy.size(); i += 2 * block)
+                    blocks.AppendPoints(xy.data() + i, std::min(block, (xy.size() - i) / 2));
+                xy.clear();
+            };
+            for (const QString& line : lines) {
+                bool xOk = false;
+                bool yOk = false;
+                const int x = line.section(u',', 0, 0).toInt(&xOk);
+                const int y = line.section(u',', 1).toInt(&yOk);
+                if (xOk && yOk && line == QStringLiteral("%1,%2").arg(x).arg(y)) {
+                    xy.push_back(x);
+                    xy.push_back(y);
+                    single.AppendPointLine(x, y);
+                } else {
+                    flush();
+                    blocks.AppendLine(line.toStdString());
+                    single.AppendLine(line.toStdString());
+                }
+                model += line.toStdU16String() + u'\n';
+            }
+            flush();
+            const QByteArray where = QStringLiteral("chunk %1, block %2").arg(chunk).arg(block).toUtf8();
+            QVERIFY2(Mismatch(blocks, model).isEmpty(), where + ": " + Mismatch(blocks, model).toUtf8());
+            QVERIFY2(TextLines(blocks) == TextLines(single), where);
+            // The codes go on from where the blocks left them.
+            blocks.AppendPointLine(5, 6);
+            blocks.AppendPoints(std::vector<std::int32_t> { 6, 6, 300, -300 }.data(), 2);
+            model += u"5,6\n6,6\n300,-300\n";
+            const auto middle = std::int64_t(model.size() / 2);
+            blocks.Replace(middle, middle + 1, u"\n");
+            model.replace(std::size_t(middle), 1, u"\n");
+            QVERIFY2(Mismatch(blocks, model).isEmpty(), where + ": " + Mismatch(blocks, model).toUtf8());
+        }
+    }
+}
+
 // Text lines pasted into the middle of a log of points turn its chunk into text once they are
 // most of it; removed, the chunk keeps points as codes again.
 void TestLineStore::tipsToTextAndBack()
@@ -629,6 +724,9 @@ void TestLineStore::bytesPerLine_data()
     // Seven units and a 32-bit start, and the last chunk's room to grow.
     QTest::newRow("text lines") << 2 << 11.4;
     QTest::newRow("points, one line in 1,000 not") << 3 << 3.4;
+    // As Open appends them, in blocks to a store of their own, then joined: the room the last
+    // chunk's codes were given for a whole chunk is not kept.
+    QTest::newRow("random points appended in blocks") << 4 << 3.3;
 }
 
 void TestLineStore::bytesPerLine()
@@ -638,8 +736,16 @@ void TestLineStore::bytesPerLine()
     TLineStore store;
     std::mt19937 random(1);
     constexpr int lines = 1'000'000;
+    std::vector<std::int32_t> xy;
     for (int i = 0; i < lines; ++i) {
-        if (kind == 0) {
+        if (kind == 4) {
+            xy.push_back(int(random() % 417));
+            xy.push_back(int(random() % 393));
+            if (xy.size() == 2048 || i + 1 == lines) {
+                store.AppendPoints(xy.data(), xy.size() / 2);
+                xy.clear();
+            }
+        } else if (kind == 0) {
             store.AppendPointLine(-80 + i % 570, -80 + (i % 570) * 380 / 570);
         } else if (kind == 2) {
             store.AppendLine("x=1,y=2");
@@ -648,6 +754,11 @@ void TestLineStore::bytesPerLine()
         } else {
             store.AppendPointLine(int(random() % 417), int(random() % 393));
         }
+    }
+    if (kind == 4) {
+        TLineStore joined;
+        joined.AppendLines(std::move(store));
+        store = std::move(joined);
     }
     QCOMPARE(store.LineCount(), lines + 1);
     const double perLine = double(store.Bytes()) / lines;

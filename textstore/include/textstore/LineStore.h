@@ -104,7 +104,11 @@ public:
     // line that PointLogLine(x, y) gives.
     void AppendLine(std::string_view latin1);
     void AppendPointLine(std::int32_t x, std::int32_t y);
-    // Appends other's text, taking its chunks as they are: for a text built in pieces at once.
+    // Appends n lines as n calls AppendPointLine(xy[2 * i], xy[2 * i + 1]) would, at a fraction
+    // of their cost: for a long log read at once.
+    void AppendPoints(const std::int32_t* xy, std::size_t n);
+    // Appends other's text, taking its chunks as they are, their spare room given back: for a
+    // text built in pieces at once.
     // ASSUMPTION: this text is empty or ends in a line break.
     void AppendLines(TLineStore&& other);
 
@@ -299,6 +303,11 @@ private:
         template <typename Unit> void AppendUnits(std::basic_string_view<Unit> units);
         void BreakLine();
         bool PushPoint(std::int32_t x, std::int32_t y);
+        // Codes points from xy on, as PushPoint does, while each fits 16 bits and the chunk stays
+        // below `unitLimit` units; returns how many it took.
+        std::size_t PushPoints(const std::int32_t* xy, std::size_t n, std::uint32_t unitLimit);
+        // Room for the codes and groups of n more points in a chunk that fills up to `unitLimit`.
+        void ReserveFor(std::size_t n, std::uint32_t unitLimit);
         void PushException(std::string_view text);
         void PushCode(std::uint64_t bits, std::uint32_t count);
         void CopyUnits(std::uint32_t from, std::uint32_t to, char16_t* out) const;
