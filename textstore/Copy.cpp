@@ -1,7 +1,9 @@
 #include "Chunk.h"
 
 #include <atomic>
+#include <bit>
 #include <cassert>
+#include <cstring>
 #include <thread>
 
 namespace twolink {
@@ -195,13 +197,18 @@ std::size_t TLineStore::TChunk::Utf8From(
 std::size_t TLineStore::TChunk::PutPointLines(
     TCursor& at, std::size_t& count, char* out, std::size_t bytes) const
 {
-    // Each code's delta width: a jump's, or an absolute point's as a jump from 0,0.
-    static constexpr std::uint32_t kWidth[16] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kJumpWidths[0],
-        kJumpWidths[1], kJumpWidths[2], kJumpWidths[3], kJumpWidths[4], 16 };
-    static_assert(std::size(kJumpWidths) == kAbsoluteCode - kFirstJumpCode);
+    // A jump's deltas take 2 c - 16 bits, an absolute point's 16, as a jump from 0,0: worked out,
+    // not looked up, as the next code's place waits for it.
+    static_assert([] {
+        for (std::uint32_t j = 0; j < std::size(kJumpWidths); ++j)
+            if (kJumpWidths[j] != 2 * (kFirstJumpCode + j) - 16)
+                return false;
+        return std::size(kJumpWidths) == kAbsoluteCode - kFirstJumpCode;
+    }());
     // All in locals: a store through `out` could change anything else, as far as the compiler
     // knows.
     const std::uint64_t* const words = code.data();
+    const auto* const octets = reinterpret_cast<const unsigned char*>(words);
     const std::uint32_t end = entries;
     std::uint32_t line = at.line;
     std::uint32_t bit = at.bit;
@@ -211,9 +218,15 @@ std::size_t TLineStore::TChunk::PutPointLines(
     char* p = out + bytes;
     char* const first = p;
     for (; line < end && left >= kPointLineRoom; ++line) {
-        const std::uint32_t s = bit & 63;
-        // The word after the last code is zeros, so the second read stays inside.
-        const std::uint64_t v = (words[bit >> 6] >> s) | (words[(bit >> 6) + 1] << 1 << (63 - s));
+        // The word after the last code is zeros, so a read of 8 bytes from its start stays inside.
+        std::uint64_t v = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, octets + (bit >> 3), sizeof v);
+            v >>= bit & 7;
+        } else {
+            const std::uint32_t s = bit & 63;
+            v = (words[bit >> 6] >> s) | (words[(bit >> 6) + 1] << 1 << (63 - s));
+        }
         const auto c = static_cast<std::uint32_t>(v & 15);
         if (c < kExceptionCode) {
             x += std::int32_t(c / 3) - 1;
@@ -222,7 +235,7 @@ std::size_t TLineStore::TChunk::PutPointLines(
         } else if (c == kExceptionCode) {
             break;
         } else {
-            const std::uint32_t width = kWidth[c];
+            const std::uint32_t width = 2 * c - 16 + 2 * (c == kAbsoluteCode);
             const std::uint64_t mask = (std::uint64_t(1) << width) - 1;
             const bool absolute = c == kAbsoluteCode;
             x = (absolute ? 0 : x) + SignExtend((v >> 4) & mask, width);
