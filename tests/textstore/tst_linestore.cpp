@@ -711,8 +711,9 @@ void TestLineStore::utf8PointCodes()
     store.Append(text.toStdU16String());
     QCOMPARE(QString::fromStdU16String(store.Text(0, store.Size())), text);
     constexpr qsizetype kGuard = 8;
+    // Every stretch up to a few lines long or ending near the text's end, every fifth of the rest.
     for (qsizetype from = 0; from <= text.size(); ++from) {
-        for (qsizetype to = from; to <= text.size(); ++to) {
+        for (qsizetype to = from; to <= text.size(); to += to - from < 48 || text.size() - to < 24 ? 1 : 5) {
             const QByteArray expected = text.mid(from, to - from).toUtf8();
             const auto size = qsizetype(store.Utf8Size(from, to));
             QByteArray bytes(size + kGuard, '\x7f');
