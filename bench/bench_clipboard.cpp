@@ -104,12 +104,12 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("copy_x/TMemo", Serve, true)
         ->Arg(kLines)
         ->Iterations(1)
-        ->Repetitions(9)
+        ->Repetitions(15)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("copy_x/QMimeData", Serve, false)
         ->Arg(kLines)
         ->Iterations(1)
-        ->Repetitions(9)
+        ->Repetitions(15)
         ->Unit(benchmark::kMillisecond);
     return RunBenchmarks(argc, argv, [] { kept.reset(); });
 }

@@ -276,7 +276,9 @@ void CopyToClient(benchmark::State& state)
 
 // A key typed inside the log, after Select All and Copy when `copied`, and what it adds to the
 // resident size. Each key goes to a place no key went before, in either row, so that every one
-// changes a chunk as the log's open left it; it is undone untimed.
+// changes a chunk as the log's open left it; it is undone untimed. A key rewrites the rest of its
+// line's chunk, so its time follows its place in the chunk: the two rows' n-th keys go to the same
+// place but for a line, so that the rows compare the same keys.
 void KeyInside(benchmark::State& state, bool copied)
 {
     const long long lines = state.range(0);
@@ -286,7 +288,7 @@ void KeyInside(benchmark::State& state, bool copied)
         return;
     }
     TMemo& memo = *form.Memo3;
-    static int keys = 0;
+    static int keys[2] = {};
     for (auto _ : state) {
         state.PauseTiming();
         QGuiApplication::clipboard()->clear();
@@ -295,8 +297,11 @@ void KeyInside(benchmark::State& state, bool copied)
             QTest::keySequence(&memo, QKeySequence::Copy);
         }
         // The middle half of the log, spread by the golden ratio.
-        const double place = 0.25 + 0.5 * std::fmod(0.618034 * ++keys, 1.0);
-        const qint64 at = memo.LineStartAt(qint64(double(memo.TextLength()) * place)) + 1;
+        const double place = 0.25 + 0.5 * std::fmod(0.618034 * ++keys[copied], 1.0);
+        qint64 at = memo.LineStartAt(qint64(double(memo.TextLength()) * place));
+        if (!copied)
+            at = memo.LineEndAt(at) + 1;
+        ++at;
         memo.SetCaretPosition(at);
         QCoreApplication::processEvents();
         const double before = double(ResidentBytes());

@@ -3,30 +3,10 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <algorithm>
-#include <cstdint>
-#if __has_include(<sys/mman.h>)
-#include <sys/mman.h>
-#endif
 
 namespace twolink {
 
 namespace {
-
-// Asks for the pages of a long text to come in large pages, where the system has them: the text
-// is written at once, and a fault a megabyte costs less than 256 of them.
-void HugePages(char* data, std::size_t size)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kPage = std::uintptr_t(1) << 21;
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kPage - 1);
-    if (end > first)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(size);
-#endif
-}
 
 // A stretch of a panel's text as it was when offered, whatever the panel does with its text
 // afterwards, and made into a client's format only when one asks.
@@ -51,11 +31,12 @@ protected:
             return text;
         }
         // The xcb plugin asks for bytes and keeps them until the client has read them all: made
-        // straight into the array it keeps, and not kept here as well.
+        // straight into the array it keeps, and not kept here as well. Not asked for in large
+        // pages: a fault may then wait for the kernel to find or compact one, and the bytes come
+        // later and less evenly.
         QByteArray bytes;
         text_.WriteUtf8([&bytes](std::size_t size) {
             bytes = QByteArray(qsizetype(size), Qt::Uninitialized);
-            HugePages(bytes.data(), size);
             return bytes.data();
         });
         return bytes;

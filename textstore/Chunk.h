@@ -6,8 +6,11 @@
 #include "textstore/LineStore.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace twolink {
@@ -69,6 +72,52 @@ template <typename Char> [[gnu::always_inline]] inline Char* PutNumber(std::int3
     a %= 10000;
     return PutPair(a % 100, PutPair(a / 100, p + 1));
 }
+
+// Every number below 10,000 as four digits, zero-padded, and four bytes more, so that four bytes
+// can be read from any digit.
+constexpr std::array<char, 4 * 10000 + 4> MakeDigits4()
+{
+    std::array<char, 4 * 10000 + 4> digits {};
+    for (std::uint32_t a = 0; a < 10000; ++a) {
+        digits[4 * a] = char('0' + a / 1000);
+        digits[4 * a + 1] = char('0' + a / 100 % 10);
+        digits[4 * a + 2] = char('0' + a / 10 % 10);
+        digits[4 * a + 3] = char('0' + a % 10);
+    }
+    return digits;
+}
+inline constexpr std::array<char, 4 * 10000 + 4> kDigits4 = MakeDigits4();
+
+// Writes the decimal text of a number in 16 bits and returns its end, writing up to 3 bytes
+// beyond it.
+[[gnu::always_inline]] inline char* PutNumber16(std::int32_t v, char* p)
+{
+    assert(Fits16(v));
+    *p = '-';
+    p += v < 0;
+    const auto a = static_cast<std::uint32_t>(v < 0 ? -v : v);
+    if (a >= 10000) {
+        *p = char('0' + a / 10000);
+        std::memcpy(p + 1, &kDigits4[4 * (a % 10000)], 4);
+        return p + 5;
+    }
+    const std::uint32_t digits = 1 + (a >= 10) + (a >= 100) + (a >= 1000);
+    std::memcpy(p, &kDigits4[4 * a + 4 - digits], 4);
+    return p + digits;
+}
+
+// Writes a point's line and its line break, its numbers in 16 bits, and returns its end, writing
+// up to 3 bytes beyond it.
+[[gnu::always_inline]] inline char* PutPointLine16(std::int32_t x, std::int32_t y, char* p)
+{
+    p = PutNumber16(x, p);
+    *p++ = ',';
+    p = PutNumber16(y, p);
+    *p++ = '\n';
+    return p;
+}
+// The room PutPointLine16 needs.
+constexpr std::uint32_t kPointLineRoom = TLineStore::kLongestPoint + 1 + 3;
 
 template <typename Char> inline Char* PutPoint(std::int32_t x, std::int32_t y, Char* p)
 {

@@ -1,7 +1,9 @@
 #include "Chunk.h"
 
 #include <atomic>
+#include <bit>
 #include <cassert>
+#include <cstring>
 #include <thread>
 
 namespace twolink {
@@ -152,6 +154,8 @@ std::size_t TLineStore::TChunk::Utf8From(
     std::size_t bytes = 0;
     TCursor at = Seek(j);
     for (;;) {
+        if (out && offset == 0 && IsPoints())
+            bytes = PutPointLines(at, count, out, bytes);
         std::uint32_t n = 0;
         if (IsPoints() && at.line < entries) {
             const TEntry e = Decode(at);
@@ -188,6 +192,68 @@ std::size_t TLineStore::TChunk::Utf8From(
         --count;
         offset = 0;
     }
+}
+
+std::size_t TLineStore::TChunk::PutPointLines(
+    TCursor& at, std::size_t& count, char* out, std::size_t bytes) const
+{
+    // A jump's deltas take 2 c - 16 bits, an absolute point's 16, as a jump from 0,0: worked out,
+    // not looked up, as the next code's place waits for it.
+    static_assert([] {
+        for (std::uint32_t j = 0; j < std::size(kJumpWidths); ++j)
+            if (kJumpWidths[j] != 2 * (kFirstJumpCode + j) - 16)
+                return false;
+        return std::size(kJumpWidths) == kAbsoluteCode - kFirstJumpCode;
+    }());
+    // All in locals: a store through `out` could change anything else, as far as the compiler
+    // knows.
+    const std::uint64_t* const words = code.data();
+    const auto* const octets = reinterpret_cast<const unsigned char*>(words);
+    const std::uint32_t end = entries;
+    std::uint32_t line = at.line;
+    std::uint32_t bit = at.bit;
+    std::int32_t x = at.x;
+    std::int32_t y = at.y;
+    std::size_t left = count;
+    char* p = out + bytes;
+    char* const first = p;
+    for (; line < end && left >= kPointLineRoom; ++line) {
+        // The word after the last code is zeros, so a read of 8 bytes from its start stays inside.
+        std::uint64_t v = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, octets + (bit >> 3), sizeof v);
+            v >>= bit & 7;
+        } else {
+            const std::uint32_t s = bit & 63;
+            v = (words[bit >> 6] >> s) | (words[(bit >> 6) + 1] << 1 << (63 - s));
+        }
+        const auto c = static_cast<std::uint32_t>(v & 15);
+        if (c < kExceptionCode) {
+            x += std::int32_t(c / 3) - 1;
+            y += std::int32_t(c % 3) - 1;
+            bit += 4;
+        } else if (c == kExceptionCode) {
+            break;
+        } else {
+            const std::uint32_t width = 2 * c - 16 + 2 * (c == kAbsoluteCode);
+            const std::uint64_t mask = (std::uint64_t(1) << width) - 1;
+            const bool absolute = c == kAbsoluteCode;
+            x = (absolute ? 0 : x) + SignExtend((v >> 4) & mask, width);
+            y = (absolute ? 0 : y) + SignExtend((v >> (4 + width)) & mask, width);
+            bit += 4 + 2 * width;
+        }
+        char* const start = p;
+        p = PutPointLine16(x, y, p);
+        left -= std::size_t(p - start);
+    }
+    const auto written = static_cast<std::uint32_t>(p - first);
+    at.unit += written - (line - at.line);
+    at.line = line;
+    at.bit = bit;
+    at.x = x;
+    at.y = y;
+    count = left;
+    return bytes + written;
 }
 
 template <typename Chunks>

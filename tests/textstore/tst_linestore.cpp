@@ -116,6 +116,8 @@ private slots:
     void bytesPerLine();
     void utf8Ranges_data();
     void utf8Ranges();
+    void utf8PointCodes_data();
+    void utf8PointCodes();
     void wrapIndex();
     void wrapIndexFollowsEdits();
 };
@@ -793,6 +795,77 @@ void TestLineStore::utf8Ranges()
             QByteArray bytes(qsizetype(store.Utf8Size(from, to)), '\0');
             const std::size_t written = store.CopyUtf8(from, to, bytes.data());
             if (bytes != expected || written != std::size_t(expected.size()))
+                QFAIL(qPrintable(
+                    QStringLiteral("[%1, %2): %3, not %4")
+                        .arg(from)
+                        .arg(to)
+                        .arg(QString::fromLatin1(bytes.toHex()), QString::fromLatin1(expected.toHex()))));
+        }
+    }
+}
+
+void TestLineStore::utf8PointCodes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<unsigned>("chunk");
+    const auto points = [](std::int32_t x, std::int32_t y, const std::vector<std::pair<int, int>>& moves) {
+        QString text;
+        for (const auto& [dx, dy] : moves) {
+            x += dx;
+            y += dy;
+            text += QStringLiteral("%1,%2\n").arg(x).arg(y);
+        }
+        return text;
+    };
+    std::vector<std::pair<int, int>> steps;
+    for (int round = 0; round < 3; ++round)
+        for (int c = 0; c < 9; ++c)
+            steps.emplace_back(c / 3 - 1, c % 3 - 1);
+    QTest::newRow("steps to every neighbour and none") << points(100, -3, steps) << (1u << 20);
+    std::vector<std::pair<int, int>> jumps;
+    for (const int d : { 7, -8, 31, -32, 127, -128, 511, -512, 2047, -2048 }) {
+        jumps.emplace_back(d, 0);
+        jumps.emplace_back(0, d);
+        jumps.emplace_back(-d / 2, d);
+    }
+    QTest::newRow("jumps of every width, both signs") << points(0, 0, jumps) << (1u << 20);
+    QTest::newRow("absolute points") << points(0, 0,
+        { { 32767, -32768 }, { -65535, 65535 }, { 35768, -29767 }, { 2049, 0 }, { 0, -2049 }, { 1, 1 } })
+                                     << (1u << 20);
+    QString lengths;
+    for (const int x :
+        { 0, 7, -7, 42, -42, 999, -999, 1000, 9999, -9999, 10000, -10000, 12345, 32767, -32768 })
+        for (const int y : { 0, -1, 10, 100, -1000, 10000, -32768 })
+            lengths += QStringLiteral("%1,%2\n").arg(x).arg(y);
+    QTest::newRow("numbers of every length") << lengths << (1u << 20);
+    QTest::newRow("numbers of every length, small chunks") << lengths << 61u;
+    QTest::newRow("other lines among the points") << QStringLiteral(
+        "1,2\n+5,3\n3,4\n-10000,-10000\n007,9\n-0,4\ncaf\u00e9,1\n5,6\n\n7,8\n\u00ff\u00ff\n9,10\n11,12\n")
+                                                  << (1u << 20);
+    QTest::newRow("a point the last line") << points(-500, 500, jumps).chopped(1) << 90u;
+    QTest::newRow("a wide chunk among point chunks")
+        << points(3, 3, steps) + QStringLiteral("\u4e2d\U0001F600,1\n") + points(3, 3, jumps) << 200u;
+}
+
+// Point lines written straight from their codes, in stretches starting and ending anywhere, are
+// Qt's UTF-8 of the same text, and nothing is written past the stretch's bytes.
+void TestLineStore::utf8PointCodes()
+{
+    QFETCH(QString, text);
+    QFETCH(unsigned, chunk);
+    TLineStore store(chunk);
+    store.Append(text.toStdU16String());
+    QCOMPARE(QString::fromStdU16String(store.Text(0, store.Size())), text);
+    constexpr qsizetype kGuard = 8;
+    // Every stretch up to a few lines long or ending near the text's end, every fifth of the rest.
+    for (qsizetype from = 0; from <= text.size(); ++from) {
+        for (qsizetype to = from; to <= text.size(); to += to - from < 48 || text.size() - to < 24 ? 1 : 5) {
+            const QByteArray expected = text.mid(from, to - from).toUtf8();
+            const auto size = qsizetype(store.Utf8Size(from, to));
+            QByteArray bytes(size + kGuard, '\x7f');
+            const std::size_t written = store.CopyUtf8(from, to, bytes.data());
+            if (bytes.first(size) != expected || written != std::size_t(expected.size())
+                || bytes.sliced(size) != QByteArray(kGuard, '\x7f'))
                 QFAIL(qPrintable(
                     QStringLiteral("[%1, %2): %3, not %4")
                         .arg(from)

@@ -3,6 +3,7 @@
 #include "textstore/LineStore.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -274,6 +275,45 @@ private slots:
         const std::u16string expected = model.substr(std::size_t(from), std::size_t(to - from));
         QVERIFY(SnapshotUtf8(snapshot) == QString::fromStdU16String(expected).toUtf8());
         QVERIFY(SnapshotText(snapshot) == expected);
+    }
+
+    // A long log of points of every code kind, written by several threads straight from the
+    // codes: each thread's pieces end where the next one's begin.
+    void longPointStretch()
+    {
+        std::u16string model;
+        std::mt19937 random(2026);
+        int x = 0;
+        int y = 0;
+        while (model.size() < (std::size_t(3) << 20)) {
+            const unsigned kind = random() % 16;
+            if (kind < 8) {
+                x += int(random() % 3) - 1;
+                y += int(random() % 3) - 1;
+            } else if (kind < 14) {
+                const int reach = 1 << (2 * (kind - 8) + 2);
+                x += int(random() % unsigned(2 * reach)) - reach;
+                y += int(random() % unsigned(2 * reach)) - reach;
+            } else if (kind == 14) {
+                x = int(random() % 65536) - 32768;
+                y = int(random() % 65536) - 32768;
+            } else {
+                model += random() % 2 ? u"+5,3\n" : u"\u00E9,-0\n";
+                continue;
+            }
+            x = std::clamp(x, -32768, 32767);
+            y = std::clamp(y, -32768, 32767);
+            model += QStringLiteral("%1,%2\n").arg(x).arg(y).toStdU16String();
+        }
+        model += u"-32768,-32768";
+        const TLineStore store = StoreOf(model, 1u << 16);
+        const auto size = std::int64_t(model.size());
+        for (const auto& [from, to] :
+            { std::pair<std::int64_t, std::int64_t> { 0, size }, { 5, size - 3 } }) {
+            const TLineStore::TSnapshot snapshot = store.Snapshot(from, to);
+            const std::u16string expected = model.substr(std::size_t(from), std::size_t(to - from));
+            QVERIFY(SnapshotUtf8(snapshot) == QString::fromStdU16String(expected).toUtf8());
+        }
     }
 };
 

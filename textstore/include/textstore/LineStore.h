@@ -317,6 +317,10 @@ private:
         // The same as UTF-8, consuming `count` units; only counted where out is null. Returns the
         // bytes.
         std::size_t Utf8From(std::uint32_t j, std::uint32_t offset, std::size_t& count, char* out) const;
+        // Writes the point lines from `at` on, each with its line break, to out + bytes while
+        // `count` leaves room for the longest and 3 bytes more, consuming `count`; stops at an
+        // exception or the last line. Returns the bytes now written.
+        std::size_t PutPointLines(TCursor& at, std::size_t& count, char* out, std::size_t bytes) const;
         std::size_t Bytes() const;
         void Seal();
     };
