@@ -442,9 +442,10 @@ std::size_t ReadingThreads()
 // Where each piece starts: at 0, then just after a line break near each share of the file.
 std::vector<qint64> PieceStarts(int fd, qint64 size, qint64 pieceBytes)
 {
-    // A piece a thread: each piece's last chunk is copied once more when the pieces are joined,
-    // and more pieces would hold more memory while they are.
-    const qint64 count = std::min<qint64>(qint64(ReadingThreads()), size / std::max<qint64>(pieceBytes, 1));
+    // A few pieces a thread, taken in turn, so that a core slowed by other work reads fewer.
+    constexpr qint64 kPiecesPerThread = 4;
+    const qint64 count = std::min<qint64>(
+        qint64(ReadingThreads()) * kPiecesPerThread, size / std::max<qint64>(pieceBytes, 1));
     std::vector<qint64> starts { 0 };
     char window[kPointLogLineBytes + 2];
     for (qint64 k = 1; k < count; ++k) {
@@ -591,6 +592,8 @@ void ReadPieces(int fd, const std::vector<qint64>& starts, qint64 blockBytes, qi
             const qint64 to = i + 1 < pieces.size() ? starts[i + 1] : -1;
             try {
                 ReadPiece(fd, starts[i], to, block, sizeLimit, {}, pieces[i]);
+                // The room its last chunk keeps for more lines would be held while it waits.
+                pieces[i].store.Seal();
             } catch (const std::bad_alloc&) {
                 pieces[i].outOfMemory = true;
                 pieces[i].store.Clear();

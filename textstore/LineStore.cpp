@@ -21,6 +21,11 @@ void TLineStore::Clear()
     units_ = 0;
 }
 
+void TLineStore::Seal()
+{
+    chunks_.WriteBack().Seal();
+}
+
 std::size_t TLineStore::ChunkOfLine(std::int64_t line) const
 {
     assert(line >= 0 && line < lineCount_);

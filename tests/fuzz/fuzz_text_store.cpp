@@ -212,6 +212,9 @@ void AppendRun(TInput& input, TLineStore& store, std::u16string& model)
         store.Append(text);
     else if (inBlocks)
         flush();
+    // As each piece of a file is once read: its spare room given back, lines to come after it.
+    if (inBlocks && input.Byte() % 2 == 0)
+        store.Seal();
     model += text;
 }
 

@@ -602,7 +602,7 @@ void TestLineStore::appendPoints_data()
 
 // Points appended in blocks make the store that one point at a time makes: the same text, the same
 // lines kept as text, in chunks of any size, with blocks that cross chunks' ends; and the store
-// takes lines and edits after them as after the others.
+// takes lines and edits after them as after the others, sealed too.
 void TestLineStore::appendPoints()
 {
     QFETCH(QStringList, lines);
@@ -637,7 +637,9 @@ void TestLineStore::appendPoints()
             const QByteArray where = QStringLiteral("chunk %1, block %2").arg(chunk).arg(block).toUtf8();
             QVERIFY2(Mismatch(blocks, model).isEmpty(), where + ": " + Mismatch(blocks, model).toUtf8());
             QVERIFY2(TextLines(blocks) == TextLines(single), where);
-            // The codes go on from where the blocks left them.
+            // The codes go on from where the blocks left them, their spare room given back or not.
+            if (block == 7)
+                blocks.Seal();
             blocks.AppendPointLine(5, 6);
             blocks.AppendPoints(std::vector<std::int32_t> { 6, 6, 300, -300 }.data(), 2);
             model += u"5,6\n6,6\n300,-300\n";

@@ -98,6 +98,8 @@ public:
     TChange Replace(std::int64_t from, std::int64_t to, std::u16string_view text);
     TChange Append(std::u16string_view text) { return Replace(Size(), Size(), text); }
     void Clear();
+    // Gives back the room the last chunk keeps for lines to come; appending still works after.
+    void Seal();
 
     // Appends to the open last line and ends it, as Append(line + "\n") would, without the
     // general edit's costs: for building a long text line by line. AppendPointLine appends the
