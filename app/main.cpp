@@ -1,6 +1,7 @@
 #include "Display.h"
 #include "FirstFrame.h"
 #include "cli/CommandLine.h"
+#include "files/PointLogFile.h"
 #include "i18n/Translation.h"
 #include "pause/InputHold.h"
 #include "ui/ApplicationId.h"
@@ -8,9 +9,27 @@
 #include "ui/Unit1.h"
 
 #include <QByteArray>
+#include <future>
 #include <iostream>
+#include <memory>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
+
+namespace {
+
+// The file read on a thread of its own from now on, or when asked where no thread can start.
+std::future<twolink::TPointLogRead> ReadSoon(const QString& path)
+{
+    const auto read = [path] { return twolink::ReadPointLog(path); };
+    try {
+        return std::async(std::launch::async, read);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, read);
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -37,15 +56,19 @@ int main(int argc, char* argv[])
     twolink::InstallTranslations();
     QGuiApplication::setDesktopFileName(twolink::ApplicationId());
     twolink::ReportFirstFrameWhenAsked();
+    // A file named here is read while the window is made, its refusal's texts translated already.
+    const auto read = std::make_shared<std::future<twolink::TPointLogRead>>();
+    if (!commandLine.File.isEmpty())
+        *read = ReadSoon(commandLine.File);
     twolink::TForm1 form(nullptr, twolink::TForm1::TShow::WhileBuilding);
     // Opened as Open Point Log opens a file, once the window runs: a refusal shows over it.
-    if (!commandLine.File.isEmpty()) {
+    if (read->valid()) {
         twolink::HoldFirstFrameReport();
         QMetaObject::invokeMethod(
             &form,
-            [&form, file = commandLine.File] {
-                twolink::WhenIdle(&form, [&form, file] {
-                    form.FileActions().OpenPointLogFrom(file);
+            [&form, read] {
+                twolink::WhenIdle(&form, [&form, read] {
+                    form.FileActions().OpenPointLog(read->get());
                     twolink::ReleaseFirstFrameReport();
                 });
             },

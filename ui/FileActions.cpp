@@ -136,7 +136,11 @@ bool TFileActions::SavePointLogTo(const QString& path)
 
 bool TFileActions::OpenPointLogFrom(const QString& path)
 {
-    TPointLogRead read = ReadPointLog(path, sizeLimit_);
+    return OpenPointLog(ReadPointLog(path, sizeLimit_));
+}
+
+bool TFileActions::OpenPointLog(TPointLogRead read)
+{
     if (!read.Error.isEmpty()) {
         OnError(tr("Open Point Log"), tr("%1 The point log is unchanged.").arg(read.Error));
         return false;

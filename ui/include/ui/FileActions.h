@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/PointLogFile.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -33,6 +35,8 @@ public:
     bool SavePointLogTo(const QString& path);
     // Replaces Memo3's lines with the file's, once every line of it has been checked.
     bool OpenPointLogFrom(const QString& path);
+    // The same with a file ReadPointLog has read already.
+    bool OpenPointLog(TPointLogRead read);
 
     // The largest point-log file Open Point Log reads; tests lower it.
     void SetPointLogSizeLimit(qint64 bytes) { sizeLimit_ = bytes; }
