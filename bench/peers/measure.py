@@ -119,8 +119,11 @@ def main():
         for name in programs:
             t = median_time(name, path)
             parts[name] = t - base[name][0]
-            cells += [f"{t:.0f} ms", f"{parts[name]:.0f} ms"]
-        cells.append(f"{parts['twolink'] / parts['glogg']:.2f}×")
+            # A start with the file no longer than the one-line file's: the open is within the
+            # start's noise.
+            cells += [f"{t:.0f} ms", f"{parts[name]:.0f} ms" if parts[name] >= 0.5 else "< 1 ms"]
+        shown = min(parts.values()) >= 0.5
+        cells.append(f"{parts['twolink'] / parts['glogg']:.2f}×" if shown else "—")
         cells.append(f"{statistics.median(cats[path]) * 1e3:.1f} ms")
         for name in programs:
             cells.append(f"{(median_rss(name, path) - base[name][1]) / lines:.2f}")
