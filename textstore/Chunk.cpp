@@ -416,7 +416,7 @@ void TLineStore::TChunk::Cut(std::uint32_t j, std::uint32_t head)
 
 bool TLineStore::TChunk::KeptLinesTipToText(std::uint32_t j) const
 {
-    // The same test BreakLine makes as the lines arrive, stopped where it first holds.
+    // The test BreakLine makes as the lines arrive, stopped where it first holds.
     std::uint32_t notPoints = 0;
     for (std::uint32_t k = 0; k < j; ++k) {
         std::int32_t x = 0;
@@ -424,7 +424,7 @@ bool TLineStore::TChunk::KeptLinesTipToText(std::uint32_t j) const
         const std::string_view line(narrow.data() + starts[k], starts[k + 1] - starts[k]);
         if (!CanonicalPoint(line, x, y)) {
             ++notPoints;
-            if (notPoints >= kTipLines && 2 * notPoints > k + 1)
+            if (TipsToText(notPoints, k + 1))
                 return true;
         }
     }
@@ -535,7 +535,7 @@ void TLineStore::TChunk::BreakLine()
         PushException(tail);
         tail.clear();
         // Most of the chunk is not points: text costs less.
-        if (exceptions.size() >= kTipLines && 2 * exceptions.size() > entries)
+        if (TipsToText(exceptions.size(), entries))
             ToText();
         return;
     }

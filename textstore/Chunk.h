@@ -141,6 +141,10 @@ constexpr std::uint32_t kAbsoluteCode = 15;
 // A points chunk turns to text once most of its lines, and at least this many, are not points: a
 // few text lines at a chunk's start do not turn the points after them to text.
 constexpr std::size_t kTipLines = 64;
+inline bool TipsToText(std::size_t notPoints, std::size_t lines)
+{
+    return notPoints >= kTipLines && 2 * notPoints > lines;
+}
 // Bit positions stay in 32 bits: a chunk that would pass this turns to text.
 constexpr std::uint32_t kMaxCodeBits = 0xFFFFFF00u;
 
