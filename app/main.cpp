@@ -41,6 +41,12 @@ int main(int argc, char* argv[])
     if (commandLine.Status)
         return *commandLine.Status;
 
+    // A file named here is read from now on, while the display opens and the window is made: its
+    // refusal's texts need the program's translation only, not the application.
+    const auto read = std::make_shared<std::future<twolink::TPointLogRead>>();
+    if (!commandLine.File.isEmpty())
+        *read = ReadSoon(commandLine.File);
+
     // Qt gets its own window options alone: a file name is never read as one of them.
     std::vector<QByteArray> qtArguments;
     for (const QString& argument : commandLine.WindowArguments)
@@ -56,10 +62,6 @@ int main(int argc, char* argv[])
     twolink::InstallTranslations();
     QGuiApplication::setDesktopFileName(twolink::ApplicationId());
     twolink::ReportFirstFrameWhenAsked();
-    // A file named here is read while the window is made, its refusal's texts translated already.
-    const auto read = std::make_shared<std::future<twolink::TPointLogRead>>();
-    if (!commandLine.File.isEmpty())
-        *read = ReadSoon(commandLine.File);
     twolink::TForm1 form(nullptr, twolink::TForm1::TShow::WhileBuilding);
     // Opened as Open Point Log opens a file, once the window runs: a refusal shows over it.
     if (read->valid()) {

@@ -1,9 +1,9 @@
 #include "files/PointLogFile.h"
 
 #include "core/PointLog.h"
+#include "i18n/Translation.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +12,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
+#if defined(__SSE2__) && !defined(TWOLINK_PORTABLE_LINES)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -40,7 +43,7 @@ namespace {
 
 QString Quoted(const QString& path)
 {
-    return QCoreApplication::translate("PointLogFile", "“%1”").arg(QDir::toNativeSeparators(path));
+    return translate("PointLogFile", "“%1”").arg(QDir::toNativeSeparators(path));
 }
 
 // Refuses a target that exists but is no regular file: a folder, or a device that a saved file's
@@ -49,9 +52,9 @@ QString CheckTarget(const QString& path)
 {
     const QFileInfo target(path);
     if (target.isDir())
-        return QCoreApplication::translate("PointLogFile", "%1 is a folder.").arg(Quoted(path));
+        return translate("PointLogFile", "%1 is a folder.").arg(Quoted(path));
     if (target.exists() && !target.isFile())
-        return QCoreApplication::translate("PointLogFile", "%1 is not a regular file.").arg(Quoted(path));
+        return translate("PointLogFile", "%1 is not a regular file.").arg(Quoted(path));
     return {};
 }
 
@@ -62,9 +65,8 @@ QString WriteAll(QSaveFile& file, const QByteArray& bytes)
     while (written < bytes.size()) {
         const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
         if (n <= 0)
-            return file.error() != QFileDevice::NoError
-                ? file.errorString()
-                : QCoreApplication::translate("PointLogFile", "the disk is full");
+            return file.error() != QFileDevice::NoError ? file.errorString()
+                                                        : translate("PointLogFile", "the disk is full");
         written += n;
     }
     return {};
@@ -78,8 +80,7 @@ QString Save(const QString& path, const std::function<QString(QSaveFile&)>& writ
     if (const QString refused = CheckTarget(path); !refused.isEmpty())
         return refused;
     const auto failed = [&path](const QString& why) {
-        return QCoreApplication::translate("PointLogFile", "%1 could not be written: %2.")
-            .arg(Quoted(path), why);
+        return translate("PointLogFile", "%1 could not be written: %2.").arg(Quoted(path), why);
     };
     QSaveFile file(path);
     // Unbuffered, so every short write shows: a buffered QSaveFile flushes at commit() and lets a
@@ -127,10 +128,113 @@ void CountBadLine(TPointLogCheck& check, std::string_view line, bool tooLong)
     check.FirstBadTooLong = tooLong;
 }
 
+// A canonical line is told from any other by its own bytes, 16 of which can always be read: where
+// its line break is, is known already. With SSE2 (every x86-64 processor) the 16 bytes are looked
+// at at once; elsewhere, or built with TWOLINK_PORTABLE_LINES, eight at a time.
+#if defined(__SSE2__) && !defined(TWOLINK_PORTABLE_LINES)
+
+// Where the line breaks are among the 64 bytes from p on: bit i for byte p[i].
+[[gnu::always_inline]] inline std::uint64_t LineBreaks(const char* p)
+{
+    const __m128i lineBreak = _mm_set1_epi8('\n');
+    const auto breaks = [&](int k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        return std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineBreak))));
+    };
+    return breaks(0) | breaks(1) << 16 | breaks(2) << 32 | breaks(3) << 48;
+}
+
+// The longest canonical line with numbers of at most five digits.
+constexpr std::size_t kLongestCanonical = 13; // "-99999,-99999"
+
+// The weights that make a number of the digits at bytes [s, s + n) of a line: 10^(n-1) down to 1
+// there, 0 elsewhere; row 6s + n.
+struct TDigitWeights
+{
+    alignas(16) std::int16_t row[16 * 6][16];
+};
+constexpr TDigitWeights MakeDigitWeights()
+{
+    TDigitWeights weights {};
+    for (int s = 0; s < 16; ++s)
+        for (int n = 1; n <= 5; ++n) {
+            std::int16_t power = 1;
+            for (int i = s + n - 1; i >= s; --i, power = std::int16_t(power * 10))
+                if (i < 16)
+                    weights.row[6 * s + n][i] = power;
+        }
+    return weights;
+}
+inline constexpr TDigitWeights kDigitWeights = MakeDigitWeights();
+
+// The line of `length` bytes at p when it is a point as the program writes it with numbers of at
+// most five digits: x and y set. 16 bytes from p on can be read.
+[[gnu::always_inline]] inline bool CanonicalLine(
+    const char* p, std::size_t length, std::int32_t& x, std::int32_t& y)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i digits = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const auto where = [](__m128i is) { return unsigned(_mm_movemask_epi8(is)); };
+    const unsigned digit = where(_mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits));
+    const unsigned commas = where(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')));
+    const unsigned minus = where(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')));
+    const unsigned zero = where(_mm_cmpeq_epi8(digits, _mm_setzero_si128()));
+    if (length > kLongestCanonical)
+        return false;
+    const unsigned line = (1u << length) - 1;
+    const unsigned comma = unsigned(std::countr_zero(commas | 1u << 16));
+    // Every byte a digit but the comma and a minus sign before either number.
+    const unsigned signs = minus & (1u | 2u << comma);
+    if (((digit | 1u << comma | signs) & line) != line || comma >= length)
+        return false;
+    const unsigned xFrom = signs & 1u;
+    const unsigned yFrom = comma + 1 + (signs >> (comma + 1) & 1u);
+    const unsigned xDigits = comma - xFrom;
+    const unsigned yDigits = unsigned(length) - yFrom;
+    // One to five digits each, no leading zero, no "-0".
+    if (xDigits - 1 > 4 || yDigits - 1 > 4 || (zero >> xFrom & 1u && comma > 1)
+        || (zero >> yFrom & 1u && length - comma > 2))
+        return false;
+    // Each number the sum of its digits by their weights, both at once.
+    const auto weights = [](unsigned from, unsigned n, int half) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(kDigitWeights.row[6 * from + n] + 8 * half));
+    };
+    const __m128i low = _mm_unpacklo_epi8(digits, _mm_setzero_si128());
+    const __m128i high = _mm_unpackhi_epi8(digits, _mm_setzero_si128());
+    const __m128i xSums = _mm_madd_epi16(low, weights(xFrom, xDigits, 0));
+    const __m128i ySums = _mm_add_epi32(
+        _mm_madd_epi16(low, weights(yFrom, yDigits, 0)), _mm_madd_epi16(high, weights(yFrom, yDigits, 1)));
+    const __m128i pairs = _mm_add_epi32(_mm_unpacklo_epi32(xSums, ySums), _mm_unpackhi_epi32(xSums, ySums));
+    const __m128i both = _mm_add_epi32(pairs, _mm_srli_si128(pairs, 8));
+    const std::int32_t vx = _mm_cvtsi128_si32(both);
+    const std::int32_t vy = _mm_cvtsi128_si32(_mm_srli_si128(both, 4));
+    x = xFrom != 0 ? -vx : vx;
+    y = yFrom - comma > 1 ? -vy : vy;
+    return true;
+}
+
+#else
+
 // Eight bytes from p on, the first in the lowest byte.
 std::uint64_t Word(const char* p)
 {
     return qFromLittleEndian<std::uint64_t>(p);
+}
+
+// Where the line breaks are among the 64 bytes from p on: bit i for byte p[i].
+[[gnu::always_inline]] inline std::uint64_t LineBreaks(const char* p)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kLow7 = kOnes * 0x7F;
+    std::uint64_t breaks = 0;
+    for (int k = 0; k < 8; ++k) {
+        const std::uint64_t t = Word(p + 8 * k) ^ (kOnes * '\n');
+        // The high bit of each byte of t that is zero, and of no other.
+        const std::uint64_t zero = ~(((t & kLow7) + kLow7) | t | kLow7);
+        // Those eight bits gathered into one byte, the first byte's lowest.
+        breaks |= ((zero >> 7) * 0x0102040810204080) >> 56 << (8 * k);
+    }
+    return breaks;
 }
 
 // Where the first byte c is in w, or 8 when none is.
@@ -170,50 +274,18 @@ std::uint64_t Word(const char* p)
     return true;
 }
 
-// The line at `p` when it is a point as the program writes it with numbers of at most five
-// digits, ended by '\n': where its '\n' is, x and y set. Null for any other line, which the
-// general reading then sorts out: one pass over the bytes for the lines a log is made of.
-[[gnu::always_inline]] inline const char* CanonicalLine(
-    const char* p, const char* end, std::int32_t& x, std::int32_t& y)
+// The line of `length` bytes at p when it is a point as the program writes it with numbers of at
+// most five digits: x and y set. 16 bytes from p on can be read.
+[[gnu::always_inline]] inline bool CanonicalLine(
+    const char* p, std::size_t length, std::int32_t& x, std::int32_t& y)
 {
-    // The longest such line is 14 bytes: with 16 to read, a word at a time and without a branch
-    // on the digits, which a log's random points would mispredict.
-    if (end - p >= 16) {
-        const std::uint64_t first = Word(p);
-        const unsigned comma = IndexOf(first, ',');
-        if (comma == 8)
-            return nullptr;
-        const std::uint64_t second = Word(p + comma + 1);
-        const unsigned lineBreak = IndexOf(second, '\n');
-        if (lineBreak < 8 && CanonicalField(first, comma, x) && CanonicalField(second, lineBreak, y))
-            return p + comma + 1 + lineBreak;
-        return nullptr;
-    }
-    const auto number = [&p, end](std::int32_t& value) {
-        const bool negative = p != end && *p == '-';
-        p += negative;
-        if (p == end)
-            return false;
-        unsigned digit = unsigned(*p) - '0';
-        // No leading zero, and no "-0".
-        if (digit > 9 || (digit == 0 && negative))
-            return false;
-        std::int32_t v = std::int32_t(digit);
-        ++p;
-        if (digit != 0) {
-            for (int digits = 1; p != end && (digit = unsigned(*p) - '0') <= 9; ++p) {
-                if (++digits > 5)
-                    return false;
-                v = v * 10 + std::int32_t(digit);
-            }
-        }
-        value = negative ? -v : v;
-        return true;
-    };
-    if (!number(x) || p == end || *p++ != ',' || !number(y) || p == end || *p != '\n')
-        return nullptr;
-    return p;
+    const std::uint64_t first = Word(p);
+    const unsigned comma = IndexOf(first, ',');
+    return comma < length && CanonicalField(first, comma, x)
+        && CanonicalField(Word(p + comma + 1), unsigned(std::min<std::size_t>(length - comma - 1, 8)), y);
 }
+
+#endif
 
 // Checks the lines of `text`, each ended by '\n' but perhaps the last; `good` gets every good
 // line, without its line break, as long as no line has been bad.
@@ -221,23 +293,9 @@ template <typename Good> void CheckLines(std::string_view text, TPointLogCheck& 
 {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::int32_t x = 0;
-        std::int32_t y = 0;
-        if (const char* lineEnd = CanonicalLine(begin + start, end, x, y)) {
-            ++check.Lines;
-            if (check.BadLines == 0)
-                good(TLineKind::Canonical,
-                    std::string_view(begin + start, std::size_t(lineEnd - begin) - start), x, y);
-            start = std::size_t(lineEnd - begin) + 1;
-            continue;
-        }
-        std::size_t lineEnd = text.find('\n', start);
-        const bool broken = lineEnd != std::string_view::npos;
-        if (!broken)
-            lineEnd = text.size();
-        std::string_view line = text.substr(start, lineEnd - start);
+    // Any line but a canonical point, ended by '\n' where `broken`.
+    const auto other = [&](std::string_view line, bool broken) __attribute__((noinline))
+    {
         // Only a line that is no such point can hold a NUL.
         if (line.find('\0') != std::string_view::npos)
             check.Binary = true;
@@ -246,12 +304,57 @@ template <typename Good> void CheckLines(std::string_view text, TPointLogCheck& 
         if (broken && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         ++check.Lines;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
         const TLineKind kind = ReadLine(line, x, y);
         if (kind == TLineKind::Bad)
             CountBadLine(check, line, line.size() > std::size_t(kPointLogLineBytes));
         else if (check.BadLines == 0)
             good(kind, line, x, y);
-        start = lineEnd + 1;
+    };
+    const char* p = begin;
+    // The line breaks of 64 bytes found at once, apart from reading the lines between them: where
+    // a line ends then never waits for the reading of the line before.
+    if (text.size() >= 64 + 16) {
+        // Counted here rather than in `check`, which would be stored to at every line.
+        qsizetype lines = check.Lines;
+        bool keeping = check.BadLines == 0;
+        const char* window = begin;
+        const char* const lastWindow = end - 64 - 16;
+        for (std::uint64_t breaks = LineBreaks(window);;) {
+            while (breaks == 0) {
+                window += 64;
+                if (window > lastWindow)
+                    break;
+                breaks = LineBreaks(window);
+            }
+            if (breaks == 0)
+                break;
+            const char* const lineEnd = window + std::countr_zero(breaks);
+            breaks &= breaks - 1;
+            const std::size_t length = std::size_t(lineEnd - p);
+            std::int32_t x = 0;
+            std::int32_t y = 0;
+            if (CanonicalLine(p, length, x, y)) {
+                ++lines;
+                if (keeping)
+                    good(TLineKind::Canonical, std::string_view(p, length), x, y);
+            } else {
+                check.Lines = lines;
+                other(std::string_view(p, length), true);
+                lines = check.Lines;
+                keeping = check.BadLines == 0;
+            }
+            p = lineEnd + 1;
+        }
+        check.Lines = lines;
+    }
+    // The last few lines, one by one.
+    while (p != end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        const bool broken = lineEnd != nullptr;
+        other(std::string_view(p, std::size_t((broken ? lineEnd : end) - p)), broken);
+        p = broken ? lineEnd + 1 : end;
     }
 }
 
@@ -323,21 +426,18 @@ QString QuotedLine(const QByteArray& bytes, bool cut)
 QString BadLinesMessage(const QString& path, const TPointLogCheck& check)
 {
     const QString count = check.BadLines == 1
-        ? QCoreApplication::translate("PointLogFile", "It is the only bad line of %1.").arg(check.Lines)
-        : QCoreApplication::translate("PointLogFile", "%1 of its %2 lines are bad.")
-              .arg(check.BadLines)
-              .arg(check.Lines);
-    const QString rule = QCoreApplication::translate("PointLogFile",
+        ? translate("PointLogFile", "It is the only bad line of %1.").arg(check.Lines)
+        : translate("PointLogFile", "%1 of its %2 lines are bad.").arg(check.BadLines).arg(check.Lines);
+    const QString rule = translate("PointLogFile",
         "Each line must be a point “x,y”: two integers joined by a comma, such as “120,-45”.");
     // In one arg() call: a "%1" in the path or the line must stay as it is.
     const QString line = QuotedLine(check.FirstBadText, check.FirstBadTooLong);
     if (check.FirstBadTooLong)
-        return QCoreApplication::translate("PointLogFile",
+        return translate("PointLogFile",
             "%1 is not a point log: line %2, “%3”, is longer than %4 bytes, which no point is. %5 %6")
             .arg(Quoted(path), QString::number(check.FirstBadLine), line, QString::number(kPointLogLineBytes),
                 rule, count);
-    return QCoreApplication::translate(
-        "PointLogFile", "%1 is not a point log: line %2, “%3”, is not a point. %4 %5")
+    return translate("PointLogFile", "%1 is not a point log: line %2, “%3”, is not a point. %4 %5")
         .arg(Quoted(path), QString::number(check.FirstBadLine), line, rule, count);
 }
 
@@ -439,26 +539,33 @@ std::size_t ReadingThreads()
     return std::min(16u, std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// Where each piece starts: at 0, then just after a line break near each share of the file.
+// Where each piece starts: at 0, then just after the first line break at the end of each share. A
+// piece is half a thread's share of what the pieces before it leave, and pieceBytes at least: the
+// threads, taking pieces in turn, begin on large ones and end on small ones, so that none is left
+// reading a large one at the end while the rest wait (a few of a machine's cores may be slower).
 std::vector<qint64> PieceStarts(int fd, qint64 size, qint64 pieceBytes)
 {
-    // A few pieces a thread, taken in turn, so that a core slowed by other work reads fewer.
-    constexpr qint64 kPiecesPerThread = 4;
-    const qint64 count = std::min<qint64>(
-        qint64(ReadingThreads()) * kPiecesPerThread, size / std::max<qint64>(pieceBytes, 1));
+    const qint64 smallest = std::max<qint64>(pieceBytes, 1);
+    const qint64 shares = 2 * qint64(ReadingThreads());
     std::vector<qint64> starts { 0 };
+    if (size / smallest < 2)
+        return starts;
     char window[kPointLogLineBytes + 2];
-    for (qint64 k = 1; k < count; ++k) {
-        const qint64 at = size * k / count;
+    for (qint64 from = 0;;) {
+        const qint64 at = from + std::max(smallest, (size - from) / shares);
+        if (at >= size)
+            break;
         const ssize_t n = pread(fd, window, sizeof window, at);
         const std::size_t lineBreak
             = n > 0 ? std::string_view(window, std::size_t(n)).find('\n') : std::string_view::npos;
+        from = at;
         // No break within a line's length: the line is refused there whichever piece reads it,
         // so the piece before may as well go on.
         if (lineBreak == std::string_view::npos)
             continue;
-        if (at + qint64(lineBreak) + 1 > starts.back())
-            starts.push_back(at + qint64(lineBreak) + 1);
+        from = at + qint64(lineBreak) + 1;
+        if (from < size)
+            starts.push_back(from);
     }
     return starts;
 }
@@ -618,23 +725,19 @@ TPointLogRead ReadPointLogOrThrow(const QString& path, qint64 sizeLimit, qint64 
 {
     const QLocale locale;
     const auto tooLarge = [&] {
-        return QCoreApplication::translate(
-            "PointLogFile", "%1 is too large to open: a point log may be at most %2.")
+        return translate("PointLogFile", "%1 is too large to open: a point log may be at most %2.")
             .arg(Quoted(path), locale.formattedDataSize(sizeLimit));
     };
     const auto unreadable = [&](const QString& why) {
-        return Refused(
-            QCoreApplication::translate("PointLogFile", "%1 could not be read: %2.").arg(Quoted(path), why));
+        return Refused(translate("PointLogFile", "%1 could not be read: %2.").arg(Quoted(path), why));
     };
     const auto changed = [&] {
-        return Refused(QCoreApplication::translate(
+        return Refused(translate(
             "PointLogFile", "%1 changed while it was read. Open it again once nothing writes to it.")
                            .arg(Quoted(path)));
     };
-    const auto notRegular = [&] {
-        return Refused(
-            QCoreApplication::translate("PointLogFile", "%1 is not a regular file.").arg(Quoted(path)));
-    };
+    const auto notRegular
+        = [&] { return Refused(translate("PointLogFile", "%1 is not a regular file.").arg(Quoted(path))); };
 
     // The name is looked up once, by open(): what it is and how large come from the descriptor,
     // so another process renaming something else there changes nothing. Without waiting, as a
@@ -645,12 +748,11 @@ TPointLogRead ReadPointLogOrThrow(const QString& path, qint64 sizeLimit, qint64 
         switch (errno) {
         case ENOENT:
         case ENOTDIR:
-            return Refused(
-                QCoreApplication::translate("PointLogFile", "%1 does not exist.").arg(Quoted(path)));
+            return Refused(translate("PointLogFile", "%1 does not exist.").arg(Quoted(path)));
         case ELOOP:
-            return Refused(QCoreApplication::translate(
-                "PointLogFile", "%1 is a loop of symbolic links, each leading to the next.")
-                               .arg(Quoted(path)));
+            return Refused(
+                translate("PointLogFile", "%1 is a loop of symbolic links, each leading to the next.")
+                    .arg(Quoted(path)));
         case ENXIO: // a socket or a device without its driver
             return notRegular();
         default:
@@ -663,8 +765,7 @@ TPointLogRead ReadPointLogOrThrow(const QString& path, qint64 sizeLimit, qint64 
     if (fstat(file.Get(), &st) != 0)
         return unreadable(QString::fromLocal8Bit(std::strerror(errno)));
     if (S_ISDIR(st.st_mode))
-        return Refused(QCoreApplication::translate("PointLogFile", "%1 is a folder, not a point log.")
-                           .arg(Quoted(path)));
+        return Refused(translate("PointLogFile", "%1 is a folder, not a point log.").arg(Quoted(path)));
     if (!S_ISREG(st.st_mode) || MadeAsRead(file.Get()))
         return notRegular();
     if (const int flags = fcntl(file.Get(), F_GETFL); flags >= 0)
@@ -717,8 +818,7 @@ TPointLogRead ReadPointLogOrThrow(const QString& path, qint64 sizeLimit, qint64 
 #endif
 
     if (check.Binary)
-        return Refused(
-            QCoreApplication::translate("PointLogFile", "%1 is not a text file.").arg(Quoted(path)));
+        return Refused(translate("PointLogFile", "%1 is not a text file.").arg(Quoted(path)));
     if (!check.Good())
         return Refused(BadLinesMessage(path, check));
     return read;
@@ -732,10 +832,8 @@ TPointLogRead ReadPointLog(const QString& path, qint64 sizeLimit, qint64 blockBy
     try {
         return ReadPointLogOrThrow(path, sizeLimit, std::max<qint64>(blockBytes, 1), afterBlock, pieceBytes);
     } catch (const std::bad_alloc&) {
-        return Refused(
-            QCoreApplication::translate("PointLogFile", "%1 could not be read: %2.")
-                .arg(Quoted(path),
-                    QCoreApplication::translate("PointLogFile", "there is not enough memory left")));
+        return Refused(translate("PointLogFile", "%1 could not be read: %2.")
+                           .arg(Quoted(path), translate("PointLogFile", "there is not enough memory left")));
     }
 }
 QString WritePointLog(const QString& path, qint64 length, const std::function<QString(qint64, qint64)>& text)
@@ -767,7 +865,7 @@ QString WritePicture(const QString& path, const QImage& image)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image))
-        return QCoreApplication::translate("PointLogFile", "%1 could not be written: %2.")
+        return translate("PointLogFile", "%1 could not be written: %2.")
             .arg(Quoted(path), writer.errorString());
     return Save(path, [&png](QSaveFile& file) { return WriteAll(file, png); });
 }

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <atomic>
 #include <memory>
 
 namespace twolink {
@@ -22,8 +23,9 @@ bool LoadProgram(QTranslator& translator)
 
 namespace {
 
-// Set once the application has the program's translation: from then on Qt's lookup serves.
-bool installed = false;
+// Set once the application has the program's translation: from then on Qt's lookup serves. A
+// file named on the command line is read on a thread of its own while the application is made.
+std::atomic<bool> installed { false };
 
 } // namespace
 

@@ -93,6 +93,8 @@ private slots:
     void readPointLog();
     void readKeepsEachLineAsWritten_data();
     void readKeepsEachLineAsWritten();
+    void readKeepsPointsAsPoints_data();
+    void readKeepsPointsAsPoints();
     void readLargeFileInPieces_data();
     void readLargeFileInPieces();
     void readRefusesAFileThatChanges_data();
@@ -314,6 +316,52 @@ void TestFiles::readKeepsEachLineAsWritten()
             expected += u'\n';
         QVERIFY2(read.Error.isEmpty(), qPrintable(read.Error));
         QCOMPARE(read.Lines(), expected);
+    }
+}
+
+void TestFiles::readKeepsPointsAsPoints_data()
+{
+    QTest::addColumn<QByteArray>("line"); // without its LF
+    QTest::addColumn<int>("kept"); // 0: refused, 1: kept as text, 2: kept as a point
+    for (const char* line : { "0,0", "5,0", "0,7", "417,392", "-1,-1", "10,-10", "-9,8765", "12345,6",
+             "7,-12345", "-32768,32767", "32767,-32768", "-32768,-32768" })
+        QTest::newRow(line) << QByteArray(line) << 2;
+    // Points a chunk cannot code, and points written another way.
+    for (const char* line : { "99999,-99999", "-99999,99999", "100000,1", "1,-100000", "+5,3", "007,9",
+             "-0,4", "5,-0", "0,00", "-05,1", "00,1", "1,-01" })
+        QTest::newRow(line) << QByteArray(line) << 1;
+    QTest::newRow("CR before the LF") << QByteArray("12,-34\r") << 2;
+    for (const char* line :
+        { "1,", ",1", "1,2,", "1-2,3", "--1,2", "1,2 ", "1,,2", "-,4", "1,-", "12", "-", "," })
+        QTest::newRow(line) << QByteArray(line) << 0;
+}
+
+// Among many lines, wherever it starts among the 64 bytes the reading looks at together, a line
+// reads back as written, and a point written as the program writes it is kept as a point.
+void TestFiles::readKeepsPointsAsPoints()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, kept);
+    for (int offset = 64; offset < 128; ++offset) {
+        // Lines of 5 and 4 bytes before it, to the offset; enough after it that it is no last line.
+        QByteArray content = QByteArray("11,2\n").repeated(offset % 4)
+            + QByteArray("1,2\n").repeated((offset - 5 * (offset % 4)) / 4);
+        const int at = int(content.count('\n'));
+        content += line + '\n' + QByteArray("3,4\n").repeated(40);
+        const QString path = Path(QStringLiteral("points.txt"));
+        QVERIFY(WriteAll(path, content));
+        const TPointLogRead read = ReadPointLog(path, 1 << 20);
+        const QByteArray where = "at byte " + QByteArray::number(offset);
+        if (kept == 0) {
+            QVERIFY2(read.Error.contains(QStringLiteral("line %1, ").arg(at + 1)),
+                where + ": " + read.Error.toUtf8());
+            continue;
+        }
+        QVERIFY2(read.Error.isEmpty(), qPrintable(read.Error));
+        QCOMPARE(
+            read.Lines(), QString::fromLatin1(content).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        const TLineStore::TLineText text = read.Store.Line(at);
+        QVERIFY2((text.narrow == text.made) == (kept == 2), where);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "files/PointLogFile.h"
 #include "i18n/Translation.h"
 #include "support/Modal.h"
 #include "support/Window.h"
@@ -48,6 +49,10 @@ QString OpenMessage(TWindow& w)
         = NextModal([&] { w.form.FileActions().OpenPointLogFrom(QStringLiteral("/nonexistent/log.txt")); });
     return seen.Title + u'|' + seen.Text + u'|' + seen.Buttons.join(u',');
 }
+
+// Why a file named on the command line was refused: the program reads it before the application
+// exists (main()).
+QString earlyRefusal;
 
 // Qt's own texts on the file dialogs the file commands open.
 QString FileDialogButton(TWindow& w)
@@ -126,6 +131,10 @@ void TestLanguage::texts_data()
                "Open Point Log|“/nonexistent/log.txt” does not exist. The point log is unchanged.|OK")
         << QStringLiteral("Punktprotokoll öffnen|»/nonexistent/log.txt« existiert nicht. Das Punktprotokoll "
                           "ist unverändert.|OK");
+    QTest::newRow("a refusal read before the application")
+        << TProbe([](TWindow&) { return earlyRefusal; })
+        << QStringLiteral("“/nonexistent/log.txt” does not exist.")
+        << QStringLiteral("»/nonexistent/log.txt« existiert nicht.");
     QTest::newRow("file dialog, Qt's own") << TProbe(FileDialogButton) << "Cancel"
                                            << "Abbrechen";
 
@@ -207,7 +216,8 @@ void TestLanguage::commandLine()
 
 int main(int argc, char* argv[])
 {
-    // As the program starts its window.
+    // As the program starts its window, reading a file named on its command line from the start.
+    earlyRefusal = ReadPointLog(QStringLiteral("/nonexistent/log.txt")).Error;
     QApplication app(argc, argv);
     InstallTranslations();
     TestLanguage test;

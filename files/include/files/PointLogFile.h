@@ -47,8 +47,9 @@ TPointLogCheck CheckPointLog(QByteArrayView text);
 inline constexpr qint64 kPointLogSizeLimit = 256 * 1024 * 1024;
 // Open Point Log reads a file this much at a time.
 inline constexpr qint64 kPointLogBlockBytes = 4 * 1024 * 1024;
-// A file is read in pieces, each about this large at least, by threads that take one after another.
-inline constexpr qint64 kPointLogPieceBytes = 2 * 1024 * 1024;
+// A file is read in pieces, each about this large at least, by threads that take one after another;
+// the pieces grow smaller toward the file's end.
+inline constexpr qint64 kPointLogPieceBytes = 1024 * 1024;
 
 // A point log read from a file: its lines, each followed by '\n', or why it could not be read.
 struct TPointLogRead
