@@ -3,6 +3,7 @@
 #include "textstore/WrapIndex.h"
 
 #include <QtTest>
+#include <array>
 #include <numeric>
 #include <random>
 #include <string>
@@ -598,24 +599,48 @@ void TestLineStore::appendPoints_data()
     for (int i = 0; i < 600; ++i)
         traced << QStringLiteral("%1,%2").arg(-80 + i % 200).arg(-80 + (i % 200) * 3 / 4);
     QTest::newRow("traced runs with a break every 200 lines") << traced;
+    // Where a block is measured a group of 32 lines at a time: a number beyond 16 bits at a
+    // group's first and last lines, and at a block's.
+    QStringList edges;
+    for (int i = 0; i < 2100; ++i)
+        edges << QStringLiteral("%1,%2").arg(i % 300).arg(i % 7);
+    for (const int at : { 31, 32, 63, 96, 1023, 1024, 1025, 2047 })
+        edges[at] = at % 2 ? QStringLiteral("-32769,5") : QStringLiteral("5,40000");
+    QTest::newRow("numbers beyond 16 bits at the ends of groups and blocks") << edges;
+    // Lines of 3 to 13 units in no order, so that a chunk's limit falls anywhere in a group.
+    QStringList lengths;
+    std::mt19937 pick(26);
+    for (int i = 0; i < 3000; ++i) {
+        const int x = std::array { 0, 7, -32768, 32767, -451 }[pick() % 5];
+        const int y = std::array { 0, -9, 12345, -32768, 88 }[pick() % 5];
+        lengths << QStringLiteral("%1,%2").arg(x).arg(y);
+    }
+    QTest::newRow("the longest and shortest points mixed up to a chunk's limit") << lengths;
 }
 
 // Points appended in blocks make the store that one point at a time makes: the same text, the same
-// lines kept as text, in chunks of any size, with blocks that cross chunks' ends; and the store
-// takes lines and edits after them as after the others, sealed too.
+// lines kept as text, in chunks of any size, with blocks that cross chunks' ends, whether the
+// lines' lengths come with the points or not; and the store takes lines and edits after them as
+// after the others, sealed too.
 void TestLineStore::appendPoints()
 {
     QFETCH(QStringList, lines);
     for (const std::uint32_t chunk : { 20u, 1000u, 1u << 20 }) {
         for (const std::size_t block : { std::size_t(1), std::size_t(7), std::size_t(1024) }) {
             TLineStore blocks(chunk);
+            TLineStore given(chunk);
             TLineStore single(chunk);
             std::u16string model;
             std::vector<std::int32_t> xy;
+            std::vector<std::uint8_t> units;
             const auto flush = [&] {
-                for (std::size_t i = 0; i < xy.size(); i += 2 * block)
-                    blocks.AppendPoints(xy.data() + i, std::min(block, (xy.size() - i) / 2));
+                for (std::size_t i = 0; i < xy.size(); i += 2 * block) {
+                    const std::size_t n = std::min(block, (xy.size() - i) / 2);
+                    blocks.AppendPoints(xy.data() + i, n);
+                    given.AppendPoints(xy.data() + i, units.data() + i / 2, n);
+                }
                 xy.clear();
+                units.clear();
             };
             for (const QString& line : lines) {
                 bool xOk = false;
@@ -625,10 +650,12 @@ void TestLineStore::appendPoints()
                 if (xOk && yOk && line == QStringLiteral("%1,%2").arg(x).arg(y)) {
                     xy.push_back(x);
                     xy.push_back(y);
+                    units.push_back(std::uint8_t(line.size()));
                     single.AppendPointLine(x, y);
                 } else {
                     flush();
                     blocks.AppendLine(line.toStdString());
+                    given.AppendLine(line.toStdString());
                     single.AppendLine(line.toStdString());
                 }
                 model += line.toStdU16String() + u'\n';
@@ -637,6 +664,8 @@ void TestLineStore::appendPoints()
             const QByteArray where = QStringLiteral("chunk %1, block %2").arg(chunk).arg(block).toUtf8();
             QVERIFY2(Mismatch(blocks, model).isEmpty(), where + ": " + Mismatch(blocks, model).toUtf8());
             QVERIFY2(TextLines(blocks) == TextLines(single), where);
+            QVERIFY2(Mismatch(given, model).isEmpty(), where + " given: " + Mismatch(given, model).toUtf8());
+            QVERIFY2(TextLines(given) == TextLines(single), where + " given");
             // The codes go on from where the blocks left them, their spare room given back or not.
             if (block == 7)
                 blocks.Seal();
