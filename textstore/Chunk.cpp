@@ -208,20 +208,20 @@ struct TJump
     std::uint8_t bits = 0; // the whole code's
 };
 
-// For each floor(log2) of a delta's magnitude, the first jump whose width holds the delta (one bit
-// more, the sign's), or the point in full.
-constexpr std::array<TJump, 32> kJumpForLog2 = [] {
+// For each count of leading zeros of a delta's magnitude, the first jump whose width holds the
+// delta (one bit more, the sign's), or the point in full.
+constexpr std::array<TJump, 32> kJumpForZeros = [] {
     std::array<TJump, 32> jumps {};
-    for (std::uint32_t log2 = 0; log2 < jumps.size(); ++log2) {
+    for (std::uint32_t zeros = 0; zeros < jumps.size(); ++zeros) {
         std::uint32_t width = 16;
         std::uint32_t code = kAbsoluteCode;
         for (std::uint32_t i = std::size(kJumpWidths); i-- > 0;) {
-            if (kJumpWidths[i] >= log2 + 2) {
+            if (kJumpWidths[i] >= 32 - zeros + 1) {
                 width = kJumpWidths[i];
                 code = kFirstJumpCode + i;
             }
         }
-        jumps[log2]
+        jumps[zeros]
             = { (1u << width) - 1, std::uint8_t(code), std::uint8_t(width), std::uint8_t(4 + 2 * width) };
     }
     return jumps;
@@ -240,7 +240,7 @@ constexpr std::array<TJump, 32> kJumpForLog2 = [] {
     // The wider delta's magnitude decides for both, each made non-negative (zero counted as one,
     // which takes as many bits). A point in full is coded as a jump with its numbers for deltas.
     const auto magnitudes = std::uint32_t(dx ^ (dx >> 31)) | std::uint32_t(dy ^ (dy >> 31)) | 1;
-    const TJump& jump = kJumpForLog2[std::size_t(31 - std::countl_zero(magnitudes))];
+    const TJump& jump = kJumpForZeros[std::size_t(std::countl_zero(magnitudes))];
     const bool full = jump.code == kAbsoluteCode;
     const std::uint32_t a = full ? std::uint32_t(x) : std::uint32_t(dx);
     const std::uint32_t b = full ? std::uint32_t(y) : std::uint32_t(dy);
@@ -282,11 +282,11 @@ struct TCodeWriter
         word |= v << fill;
         *at = word;
         const unsigned end = fill + count;
+        // The bits beyond the word, none unless it is full; the word is kept only if it is not, by
+        // a mask rather than a select the compiler would make a branch.
         const std::uint64_t rest = (v >> 1) >> (63 - fill);
-        // All ones when the word is full: a select the compiler would otherwise make a branch.
-        const std::uint64_t full = std::uint64_t(0) - (end >> 6);
         at += end >> 6;
-        word = (rest & full) | (word & ~full);
+        word = (word & (std::uint64_t(end >> 6) - 1)) | rest;
         fill = end & 63;
     }
 };
