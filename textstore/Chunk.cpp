@@ -254,15 +254,18 @@ constexpr std::array<TJump, 32> kJumpForZeros = [] {
 [[gnu::always_inline]] inline void Measure(const std::int32_t* xy, const std::uint8_t* units, std::size_t n,
     std::uint32_t& offsets, std::uint32_t& length)
 {
-    for (std::size_t i = 0; i < 2 * n; ++i)
-        offsets |= std::uint32_t(xy[i]) + 32768u;
     if (units) {
+        for (std::size_t i = 0; i < 2 * n; ++i)
+            offsets |= std::uint32_t(xy[i]) + 32768u;
         for (std::size_t k = 0; k < n; ++k)
             length += units[k];
-    } else {
-        length += std::uint32_t(n);
-        for (std::size_t i = 0; i < 2 * n; ++i)
-            length += Length16(xy[i]);
+        return;
+    }
+    // In one pass with the offsets.
+    length += std::uint32_t(n);
+    for (std::size_t i = 0; i < 2 * n; ++i) {
+        offsets |= std::uint32_t(xy[i]) + 32768u;
+        length += Length16(xy[i]);
     }
 }
 
