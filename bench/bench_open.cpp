@@ -360,30 +360,23 @@ void CopyUtf8(benchmark::State& state)
 }
 
 // The store's share of a read: parsed points appended in Open's blocks of 1,024, random points or a
-// traced run's steps, with their lines' lengths or without, beside the same points appended one
-// call a point.
-enum class TAppend { PointLine, Blocks, BlocksWithLengths };
-void AppendPoints(benchmark::State& state, bool traced, TAppend how)
+// traced run's steps, beside the same points appended one call a point.
+void AppendPoints(benchmark::State& state, bool traced, bool blocks)
 {
     constexpr std::size_t kPoints = 4'000'000;
     constexpr std::size_t kBlock = 1024;
     std::vector<std::int32_t> xy(2 * kPoints);
-    std::vector<std::uint8_t> lengths(kPoints);
     std::mt19937 random { 26 };
     for (std::size_t i = 0; i < kPoints; ++i) {
         const auto along = std::int32_t(i % 570);
         xy[2 * i] = traced ? -80 + along : std::int32_t(random() % 417);
         xy[2 * i + 1] = traced ? -80 + along * 380 / 570 : std::int32_t(random() % 393);
-        lengths[i]
-            = std::uint8_t(std::to_string(xy[2 * i]).size() + 1 + std::to_string(xy[2 * i + 1]).size());
     }
     for (auto _ : state) {
         TLineStore store;
         for (std::size_t i = 0; i < kPoints; i += kBlock) {
-            if (how == TAppend::Blocks) {
+            if (blocks) {
                 store.AppendPoints(xy.data() + 2 * i, kBlock);
-            } else if (how == TAppend::BlocksWithLengths) {
-                store.AppendPoints(xy.data() + 2 * i, lengths.data() + i, kBlock);
             } else {
                 for (std::size_t k = i; k < i + kBlock; ++k)
                     store.AppendPointLine(xy[2 * k], xy[2 * k + 1]);
@@ -415,12 +408,12 @@ void Register()
             ->Unit(benchmark::kMillisecond);
     }
     for (const bool traced : { false, true })
-        for (const auto& [name, how] : { std::pair { "AppendPoints", TAppend::Blocks },
-                 { "AppendPoints_lengths", TAppend::BlocksWithLengths },
-                 { "AppendPointLine", TAppend::PointLine } })
+        for (const bool blocks : { true, false })
             benchmark::RegisterBenchmark(
-                (std::string("append/") + name + (traced ? "_traced" : "_random")).c_str(),
-                [traced, how = how](benchmark::State& state) { AppendPoints(state, traced, how); })
+                (std::string("append/") + (blocks ? "AppendPoints" : "AppendPointLine")
+                    + (traced ? "_traced" : "_random"))
+                    .c_str(),
+                [traced, blocks](benchmark::State& state) { AppendPoints(state, traced, blocks); })
                 ->Repetitions(5)
                 ->Unit(benchmark::kMillisecond);
     // What one core reads, beside the threads' figure above.

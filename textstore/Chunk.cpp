@@ -249,19 +249,11 @@ constexpr std::array<TJump, 32> kJumpForZeros = [] {
 }
 
 // Over n points: their numbers, each 32,768 more, or'd together, which stays below 2^16 only when
-// all fit 16 bits; and the units of their texts where they do, from `units` where it is not null.
-// A loop without a branch, which the compiler makes vector code of.
-[[gnu::always_inline]] inline void Measure(const std::int32_t* xy, const std::uint8_t* units, std::size_t n,
-    std::uint32_t& offsets, std::uint32_t& length)
+// all fit 16 bits; and the units of their texts where they do. A loop without a branch, which the
+// compiler makes vector code of.
+[[gnu::always_inline]] inline void Measure(
+    const std::int32_t* xy, std::size_t n, std::uint32_t& offsets, std::uint32_t& length)
 {
-    if (units) {
-        for (std::size_t i = 0; i < 2 * n; ++i)
-            offsets |= std::uint32_t(xy[i]) + 32768u;
-        for (std::size_t k = 0; k < n; ++k)
-            length += units[k];
-        return;
-    }
-    // In one pass with the offsets.
     length += std::uint32_t(n);
     for (std::size_t i = 0; i < 2 * n; ++i) {
         offsets |= std::uint32_t(xy[i]) + 32768u;
@@ -331,16 +323,7 @@ void TLineStore::TChunk::ReserveFor(std::size_t n, std::uint32_t unitLimit)
             std::max({ starts, groups.capacity() + groups.capacity() / 8, promised(entries) / kGroup + 1 }));
 }
 
-std::size_t TLineStore::TChunk::PushPoints(
-    const std::int32_t* xy, const std::uint8_t* units, std::size_t n, std::uint32_t unitLimit)
-{
-    return units ? PushPointsOf<true>(xy, units, n, unitLimit)
-                 : PushPointsOf<false>(xy, nullptr, n, unitLimit);
-}
-
-template <bool kGivenUnits>
-std::size_t TLineStore::TChunk::PushPointsOf(
-    const std::int32_t* xy, const std::uint8_t* givenUnits, std::size_t n, std::uint32_t unitLimit)
+std::size_t TLineStore::TChunk::PushPoints(const std::int32_t* xy, std::size_t n, std::uint32_t unitLimit)
 {
     if (!IsPoints() || !tail.empty())
         return 0;
@@ -364,17 +347,9 @@ std::size_t TLineStore::TChunk::PushPointsOf(
         std::int32_t lx = lastX;
         std::int32_t ly = lastY;
         const std::int32_t* const p = xy + 2 * taken;
-        const auto lengthOf = [&](std::size_t k) {
-            if constexpr (kGivenUnits) {
-                return std::uint32_t(givenUnits[taken + k]);
-            } else {
-                return PointLength(p[2 * k], p[2 * k + 1]);
-            }
-        };
         const auto push = [&](std::size_t k) {
             const std::int32_t x = p[2 * k];
             const std::int32_t y = p[2 * k + 1];
-            assert(!kGivenUnits || givenUnits[taken + k] == PointLength(x, y));
             unsigned count = 0;
             const std::uint64_t v = CodeOf(x, y, lx, ly, count);
             out.Put(v, count);
@@ -382,21 +357,21 @@ std::size_t TLineStore::TChunk::PushPointsOf(
             ly = y;
         };
         // A group at a time, measured first: while its numbers fit 16 bits and the chunk stays
-        // below its limits, its points go without a check a point. At most 36 bits a point.
+        // below its limit of units, its points go without a check a point. The codes' limit is
+        // bounded once, at 36 bits a point.
         const std::size_t sure
             = std::min<std::size_t>(m, codeBits <= kMaxCodeBits ? (kMaxCodeBits - codeBits) / 36 + 1 : 0);
         std::size_t k = 0;
         while (k < sure) {
             const std::uint32_t inGroup = lines % kGroup;
             const std::size_t count = std::min<std::size_t>(sure - k, kGroup - inGroup);
-            const std::uint8_t* const given = kGivenUnits ? givenUnits + taken + k : nullptr;
             std::uint32_t offsets = 0;
             std::uint32_t length = 0;
             // A whole group with a count the compiler knows.
             if (count == kGroup)
-                Measure(p + 2 * k, given, kGroup, offsets, length);
+                Measure(p + 2 * k, kGroup, offsets, length);
             else
-                Measure(p + 2 * k, given, count, offsets, length);
+                Measure(p + 2 * k, count, offsets, length);
             if (offsets > 0xFFFF || std::uint64_t(chunkUnits) + length >= unitLimit)
                 break;
             if (inGroup == 0)
@@ -410,7 +385,7 @@ std::size_t TLineStore::TChunk::PushPointsOf(
         for (; k < m; ++k) {
             if (!Fits16(p[2 * k]) || !Fits16(p[2 * k + 1]) || bits() > kMaxCodeBits)
                 break;
-            const std::uint32_t length = lengthOf(k);
+            const std::uint32_t length = PointLength(p[2 * k], p[2 * k + 1]);
             if (chunkUnits + length >= unitLimit)
                 break;
             if (lines % kGroup == 0)

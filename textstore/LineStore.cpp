@@ -142,26 +142,19 @@ void TLineStore::AppendPointLine(std::int32_t x, std::int32_t y)
 
 void TLineStore::AppendPoints(const std::int32_t* xy, std::size_t n)
 {
-    AppendPoints(xy, nullptr, n);
-}
-
-void TLineStore::AppendPoints(const std::int32_t* xy, const std::uint8_t* units, std::size_t n)
-{
     while (n > 0) {
         TChunk& last = chunks_.WriteBack();
         const std::uint32_t before = last.entryUnits;
-        const std::size_t taken = last.PushPoints(xy, units, n, chunkUnits_);
+        const std::size_t taken = last.PushPoints(xy, n, chunkUnits_);
         lineCount_ += std::int64_t(taken);
         units_ += last.entryUnits - before;
         xy += 2 * taken;
-        units += units ? taken : 0;
         n -= taken;
         // The point the chunk did not take: a chunk's last line, a line kept as text, or one
         // after text.
         if (n > 0) {
             AppendPointLine(xy[0], xy[1]);
             xy += 2;
-            units += units ? 1 : 0;
             --n;
         }
     }

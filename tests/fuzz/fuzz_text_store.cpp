@@ -159,21 +159,14 @@ std::u16string Units(TInput& input, std::uint32_t count)
 // a point anywhere or a line that is no point, appended as Open appends them or as text.
 void AppendRun(TInput& input, TLineStore& store, std::u16string& model)
 {
-    // As text, a line at a time, or as Open appends them: points in blocks, with their lines'
-    // lengths or without, other lines between.
-    const std::uint32_t how = input.Byte();
-    const bool asText = how % 3 == 0;
-    const bool inBlocks = how % 3 == 2;
-    const bool withLengths = how / 3 % 2 == 1;
+    // As text, a line at a time, or as Open appends them: points in blocks, other lines between.
+    const std::uint32_t how = input.Byte() % 3;
+    const bool asText = how == 0;
+    const bool inBlocks = how == 2;
     std::vector<std::int32_t> block;
-    std::vector<std::uint8_t> lengths;
     const auto flush = [&] {
-        if (withLengths)
-            store.AppendPoints(block.data(), lengths.data(), block.size() / 2);
-        else
-            store.AppendPoints(block.data(), block.size() / 2);
+        store.AppendPoints(block.data(), block.size() / 2);
         block.clear();
-        lengths.clear();
     };
     // Of 256, how many lines are no point: from none to nearly all, so that a chunk turns to text.
     const std::uint32_t others = input.Byte();
@@ -202,7 +195,6 @@ void AppendRun(TInput& input, TLineStore& store, std::u16string& model)
         if (inBlocks && point) {
             block.push_back(x);
             block.push_back(y);
-            lengths.push_back(std::uint8_t(line.size()));
         } else if (inBlocks) {
             flush();
             store.AppendLine(line);

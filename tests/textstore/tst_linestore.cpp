@@ -619,28 +619,21 @@ void TestLineStore::appendPoints_data()
 }
 
 // Points appended in blocks make the store that one point at a time makes: the same text, the same
-// lines kept as text, in chunks of any size, with blocks that cross chunks' ends, whether the
-// lines' lengths come with the points or not; and the store takes lines and edits after them as
-// after the others, sealed too.
+// lines kept as text, in chunks of any size, with blocks that cross chunks' ends; and the store
+// takes lines and edits after them as after the others, sealed too.
 void TestLineStore::appendPoints()
 {
     QFETCH(QStringList, lines);
     for (const std::uint32_t chunk : { 20u, 1000u, 1u << 20 }) {
         for (const std::size_t block : { std::size_t(1), std::size_t(7), std::size_t(1024) }) {
             TLineStore blocks(chunk);
-            TLineStore given(chunk);
             TLineStore single(chunk);
             std::u16string model;
             std::vector<std::int32_t> xy;
-            std::vector<std::uint8_t> units;
             const auto flush = [&] {
-                for (std::size_t i = 0; i < xy.size(); i += 2 * block) {
-                    const std::size_t n = std::min(block, (xy.size() - i) / 2);
-                    blocks.AppendPoints(xy.data() + i, n);
-                    given.AppendPoints(xy.data() + i, units.data() + i / 2, n);
-                }
+                for (std::size_t i = 0; i < xy.size(); i += 2 * block)
+                    blocks.AppendPoints(xy.data() + i, std::min(block, (xy.size() - i) / 2));
                 xy.clear();
-                units.clear();
             };
             for (const QString& line : lines) {
                 bool xOk = false;
@@ -650,12 +643,10 @@ void TestLineStore::appendPoints()
                 if (xOk && yOk && line == QStringLiteral("%1,%2").arg(x).arg(y)) {
                     xy.push_back(x);
                     xy.push_back(y);
-                    units.push_back(std::uint8_t(line.size()));
                     single.AppendPointLine(x, y);
                 } else {
                     flush();
                     blocks.AppendLine(line.toStdString());
-                    given.AppendLine(line.toStdString());
                     single.AppendLine(line.toStdString());
                 }
                 model += line.toStdU16String() + u'\n';
@@ -664,8 +655,6 @@ void TestLineStore::appendPoints()
             const QByteArray where = QStringLiteral("chunk %1, block %2").arg(chunk).arg(block).toUtf8();
             QVERIFY2(Mismatch(blocks, model).isEmpty(), where + ": " + Mismatch(blocks, model).toUtf8());
             QVERIFY2(TextLines(blocks) == TextLines(single), where);
-            QVERIFY2(Mismatch(given, model).isEmpty(), where + " given: " + Mismatch(given, model).toUtf8());
-            QVERIFY2(TextLines(given) == TextLines(single), where + " given");
             // The codes go on from where the blocks left them, their spare room given back or not.
             if (block == 7)
                 blocks.Seal();

@@ -109,9 +109,6 @@ public:
     // Appends n lines as n calls AppendPointLine(xy[2 * i], xy[2 * i + 1]) would, at a fraction
     // of their cost: for a long log read at once.
     void AppendPoints(const std::int32_t* xy, std::size_t n);
-    // The same where the caller knows each line's length: units[i] is that of
-    // PointLogLine(xy[2 * i], xy[2 * i + 1]), which spares the store working it out.
-    void AppendPoints(const std::int32_t* xy, const std::uint8_t* units, std::size_t n);
     // Appends other's text, taking its chunks as they are, their spare room given back: for a
     // text built in pieces at once.
     // ASSUMPTION: this text is empty or ends in a line break.
@@ -309,13 +306,8 @@ private:
         void BreakLine();
         bool PushPoint(std::int32_t x, std::int32_t y);
         // Codes points from xy on, as PushPoint does, while each fits 16 bits and the chunk stays
-        // below `unitLimit` units; returns how many it took. Each point's units are taken from
-        // `units` where it is not null.
-        std::size_t PushPoints(
-            const std::int32_t* xy, const std::uint8_t* units, std::size_t n, std::uint32_t unitLimit);
-        template <bool kGivenUnits>
-        std::size_t PushPointsOf(
-            const std::int32_t* xy, const std::uint8_t* givenUnits, std::size_t n, std::uint32_t unitLimit);
+        // below `unitLimit` units; returns how many it took.
+        std::size_t PushPoints(const std::int32_t* xy, std::size_t n, std::uint32_t unitLimit);
         // Room for the codes and groups of n more points in a chunk that fills up to `unitLimit`.
         void ReserveFor(std::size_t n, std::uint32_t unitLimit);
         void PushException(std::string_view text);
