@@ -6,6 +6,7 @@
 // the resting size before.
 #include "Support.h"
 #include "files/PointLogFile.h"
+#include "textstore/LineStore.h"
 #include "ui/FileActions.h"
 #include "ui/Unit1.h"
 
@@ -358,6 +359,34 @@ void CopyUtf8(benchmark::State& state)
     }
 }
 
+// The store's share of a read: parsed points appended in Open's blocks of 1,024, random points or a
+// traced run's steps, beside the same points appended one call a point.
+void AppendPoints(benchmark::State& state, bool traced, bool blocks)
+{
+    constexpr std::size_t kPoints = 4'000'000;
+    constexpr std::size_t kBlock = 1024;
+    std::vector<std::int32_t> xy(2 * kPoints);
+    std::mt19937 random { 26 };
+    for (std::size_t i = 0; i < kPoints; ++i) {
+        const auto along = std::int32_t(i % 570);
+        xy[2 * i] = traced ? -80 + along : std::int32_t(random() % 417);
+        xy[2 * i + 1] = traced ? -80 + along * 380 / 570 : std::int32_t(random() % 393);
+    }
+    for (auto _ : state) {
+        TLineStore store;
+        for (std::size_t i = 0; i < kPoints; i += kBlock) {
+            if (blocks) {
+                store.AppendPoints(xy.data() + 2 * i, kBlock);
+            } else {
+                for (std::size_t k = i; k < i + kBlock; ++k)
+                    store.AppendPointLine(xy[2 * k], xy[2 * k + 1]);
+            }
+        }
+        benchmark::DoNotOptimize(store.Size());
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations() * kPoints));
+}
+
 void Register()
 {
     for (const long long lines : { 1'000'000LL, 10'000'000LL, 25'000'000LL }) {
@@ -378,6 +407,15 @@ void Register()
             ->Repetitions(repetitions)
             ->Unit(benchmark::kMillisecond);
     }
+    for (const bool traced : { false, true })
+        for (const bool blocks : { true, false })
+            benchmark::RegisterBenchmark(
+                (std::string("append/") + (blocks ? "AppendPoints" : "AppendPointLine")
+                    + (traced ? "_traced" : "_random"))
+                    .c_str(),
+                [traced, blocks](benchmark::State& state) { AppendPoints(state, traced, blocks); })
+                ->Repetitions(5)
+                ->Unit(benchmark::kMillisecond);
     // What one core reads, beside the threads' figure above.
     benchmark::RegisterBenchmark("open/ReadPointLog_one_thread", ReadStore, true)
         ->Arg(25'000'000)

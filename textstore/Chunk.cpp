@@ -199,15 +199,30 @@ TLineStore::TLineText TLineStore::TChunk::Text(std::uint32_t j) const
 
 namespace {
 
-// For each count of bits, the first jump that holds it, or none (the point in full).
-constexpr std::array<std::uint8_t, 33> kJumpForBits = [] {
-    std::array<std::uint8_t, 33> jumps {};
-    for (std::uint32_t bits = 0; bits <= 32; ++bits) {
-        std::uint8_t jump = std::size(kJumpWidths);
-        for (std::uint32_t i = std::size(kJumpWidths); i-- > 0;)
-            if (kJumpWidths[i] >= bits)
-                jump = static_cast<std::uint8_t>(i);
-        jumps[bits] = jump;
+// A jump or the point in full, for the count of bits its wider delta takes.
+struct TJump
+{
+    std::uint32_t mask = 0; // of a delta, or of a number in full
+    std::uint8_t code = 0;
+    std::uint8_t width = 0; // of a delta
+    std::uint8_t bits = 0; // the whole code's
+};
+
+// For each count of leading zeros of a delta's magnitude, the first jump whose width holds the
+// delta (one bit more, the sign's), or the point in full.
+constexpr std::array<TJump, 32> kJumpForZeros = [] {
+    std::array<TJump, 32> jumps {};
+    for (std::uint32_t zeros = 0; zeros < jumps.size(); ++zeros) {
+        std::uint32_t width = 16;
+        std::uint32_t code = kAbsoluteCode;
+        for (std::uint32_t i = std::size(kJumpWidths); i-- > 0;) {
+            if (kJumpWidths[i] >= 32 - zeros + 1) {
+                width = kJumpWidths[i];
+                code = kFirstJumpCode + i;
+            }
+        }
+        jumps[zeros]
+            = { (1u << width) - 1, std::uint8_t(code), std::uint8_t(width), std::uint8_t(4 + 2 * width) };
     }
     return jumps;
 }();
@@ -218,24 +233,58 @@ constexpr std::array<std::uint8_t, 33> kJumpForBits = [] {
 {
     const std::int32_t dx = x - lx;
     const std::int32_t dy = y - ly;
-    if (std::uint32_t(dx + 1) <= 2 && std::uint32_t(dy + 1) <= 2) {
+    if ((std::uint32_t(dx + 1) <= 2) & (std::uint32_t(dy + 1) <= 2)) {
         count = 4;
         return std::uint64_t((dx + 1) * 3 + dy + 1);
     }
-    // The bits the wider delta takes in two's complement: one count for both, each made
-    // non-negative.
-    const auto magnitudes = std::uint32_t(dx ^ (dx >> 31)) | std::uint32_t(dy ^ (dy >> 31));
-    const std::uint32_t jump = kJumpForBits[std::size_t(std::bit_width(magnitudes)) + 1];
-    if (jump < std::size(kJumpWidths)) {
-        const std::uint32_t width = kJumpWidths[jump];
-        const std::uint64_t mask = (std::uint64_t(1) << width) - 1;
-        count = 4 + 2 * width;
-        return (kFirstJumpCode + jump) | (std::uint64_t(std::uint32_t(dx)) & mask) << 4
-            | (std::uint64_t(std::uint32_t(dy)) & mask) << (4 + width);
-    }
-    count = 36;
-    return kAbsoluteCode | std::uint64_t(std::uint16_t(x)) << 4 | std::uint64_t(std::uint16_t(y)) << 20;
+    // The wider delta's magnitude decides for both, each made non-negative (zero counted as one,
+    // which takes as many bits). A point in full is coded as a jump with its numbers for deltas.
+    const auto magnitudes = std::uint32_t(dx ^ (dx >> 31)) | std::uint32_t(dy ^ (dy >> 31)) | 1;
+    const TJump& jump = kJumpForZeros[std::size_t(std::countl_zero(magnitudes))];
+    const bool full = jump.code == kAbsoluteCode;
+    const std::uint32_t a = full ? std::uint32_t(x) : std::uint32_t(dx);
+    const std::uint32_t b = full ? std::uint32_t(y) : std::uint32_t(dy);
+    count = jump.bits;
+    return jump.code | std::uint64_t(a & jump.mask) << 4 | std::uint64_t(b & jump.mask) << (4 + jump.width);
 }
+
+// Over n points: their numbers, each 32,768 more, or'd together, which stays below 2^16 only when
+// all fit 16 bits; and the units of their texts where they do. A loop without a branch, which the
+// compiler makes vector code of.
+[[gnu::always_inline]] inline void Measure(
+    const std::int32_t* xy, std::size_t n, std::uint32_t& offsets, std::uint32_t& length)
+{
+    length += std::uint32_t(n);
+    for (std::size_t i = 0; i < 2 * n; ++i) {
+        offsets |= std::uint32_t(xy[i]) + 32768u;
+        length += Length16(xy[i]);
+    }
+}
+
+// Codes packed from a bit of a word on, each word stored whole as it fills, so the words after
+// the last code stay zeros.
+struct TCodeWriter
+{
+    std::uint64_t* at;
+    std::uint64_t word;
+    unsigned fill;
+
+    // Without a branch on where the words end, which the codes' lengths make random: the word is
+    // stored each time, and a full one gives way to the code's bits that did not fit (in two
+    // shifts, each shorter than a word).
+    [[gnu::always_inline]] void Put(std::uint64_t v, unsigned count)
+    {
+        word |= v << fill;
+        *at = word;
+        const unsigned end = fill + count;
+        // The bits beyond the word, none unless it is full; the word is kept only if it is not, by
+        // a mask rather than a select the compiler would make a branch.
+        const std::uint64_t rest = (v >> 1) >> (63 - fill);
+        at += end >> 6;
+        word = (word & (std::uint64_t(end >> 6) - 1)) | rest;
+        fill = end & 63;
+    }
+};
 
 } // namespace
 
@@ -288,51 +337,67 @@ std::size_t TLineStore::TChunk::PushPoints(const std::int32_t* xy, std::size_t n
             ReserveFor(n - taken, unitLimit);
             continue;
         }
-        // Whole words written as they fill, so the words after the last code stay zeros.
-        std::size_t w = codeBits >> 6;
-        code.resize(w + (m * 36 + 63) / 64 + 2);
-        std::uint64_t* const out = code.data();
-        std::uint64_t word = out[w];
-        unsigned fill = codeBits & 63;
-        std::uint32_t bits = codeBits;
-        std::uint32_t units = entryUnits;
+        const std::size_t first = codeBits >> 6;
+        code.resize(first + (m * 36 + 63) / 64 + 2);
+        std::uint64_t* const words = code.data();
+        TCodeWriter out { words + first, words[first], codeBits & 63 };
+        const auto bits = [&] { return std::uint32_t(out.at - words) * 64 + out.fill; };
+        std::uint32_t chunkUnits = entryUnits;
         std::uint32_t lines = entries;
         std::int32_t lx = lastX;
         std::int32_t ly = lastY;
-        const std::int32_t* p = xy + 2 * taken;
-        std::size_t k = 0;
-        for (; k < m; ++k, p += 2) {
-            const std::int32_t x = p[0];
-            const std::int32_t y = p[1];
-            if (!Fits16(x) || !Fits16(y) || bits > kMaxCodeBits)
-                break;
-            const std::uint32_t length = PointLength(x, y);
-            if (units + length >= unitLimit)
-                break;
-            if (lines % kGroup == 0)
-                groups.push_back({ units, bits, std::int16_t(lx), std::int16_t(ly) });
+        const std::int32_t* const p = xy + 2 * taken;
+        const auto push = [&](std::size_t k) {
+            const std::int32_t x = p[2 * k];
+            const std::int32_t y = p[2 * k + 1];
             unsigned count = 0;
             const std::uint64_t v = CodeOf(x, y, lx, ly, count);
-            // Without a branch on where the words end, which the codes' lengths make random:
-            // the word is stored each time, and a full one gives way to the code's bits that
-            // did not fit (in two shifts, each shorter than a word).
-            word |= v << fill;
-            out[w] = word;
-            const bool full = fill + count >= 64;
-            const std::uint64_t rest = (v >> 1) >> (63 - fill);
-            w += full;
-            word = full ? rest : word;
-            fill = (fill + count) & 63;
-            bits += count;
-            units += length;
-            ++lines;
+            out.Put(v, count);
             lx = x;
             ly = y;
+        };
+        // A group at a time, measured first: while its numbers fit 16 bits and the chunk stays
+        // below its limit of units, its points go without a check a point. The codes' limit is
+        // bounded once, at 36 bits a point.
+        const std::size_t sure
+            = std::min<std::size_t>(m, codeBits <= kMaxCodeBits ? (kMaxCodeBits - codeBits) / 36 + 1 : 0);
+        std::size_t k = 0;
+        while (k < sure) {
+            const std::uint32_t inGroup = lines % kGroup;
+            const std::size_t count = std::min<std::size_t>(sure - k, kGroup - inGroup);
+            std::uint32_t offsets = 0;
+            std::uint32_t length = 0;
+            // A whole group with a count the compiler knows.
+            if (count == kGroup)
+                Measure(p + 2 * k, kGroup, offsets, length);
+            else
+                Measure(p + 2 * k, count, offsets, length);
+            if (offsets > 0xFFFF || std::uint64_t(chunkUnits) + length >= unitLimit)
+                break;
+            if (inGroup == 0)
+                groups.push_back({ chunkUnits, bits(), std::int16_t(lx), std::int16_t(ly) });
+            for (const std::size_t end = k + count; k < end; ++k)
+                push(k);
+            chunkUnits += length;
+            lines += std::uint32_t(count);
         }
-        out[w] = word;
-        code.resize(w + (fill != 0 ? 2 : 1));
-        codeBits = bits;
-        entryUnits = units;
+        // Near the chunk's limits, or at a number beyond 16 bits.
+        for (; k < m; ++k) {
+            if (!Fits16(p[2 * k]) || !Fits16(p[2 * k + 1]) || bits() > kMaxCodeBits)
+                break;
+            const std::uint32_t length = PointLength(p[2 * k], p[2 * k + 1]);
+            if (chunkUnits + length >= unitLimit)
+                break;
+            if (lines % kGroup == 0)
+                groups.push_back({ chunkUnits, bits(), std::int16_t(lx), std::int16_t(ly) });
+            push(k);
+            chunkUnits += length;
+            ++lines;
+        }
+        *out.at = out.word;
+        codeBits = bits();
+        code.resize(std::size_t(out.at - words) + (out.fill != 0 ? 2 : 1));
+        entryUnits = chunkUnits;
         entries = lines;
         lastX = std::int16_t(lx);
         lastY = std::int16_t(ly);

@@ -164,11 +164,13 @@ inline std::int32_t SignExtend(std::uint64_t v, std::uint32_t width)
     return static_cast<std::int32_t>(std::int64_t(v ^ sign) - std::int64_t(sign));
 }
 
-// The units of a 16-bit number's text, its minus sign included.
+// The units of a 16-bit number's text, its minus sign included. Without a select or a branch, so
+// that a loop of it makes vector code; a number beyond 16 bits gives some count, without harm.
 inline std::uint32_t Length16(std::int32_t v)
 {
-    const std::uint32_t a = v < 0 ? 0u - std::uint32_t(v) : std::uint32_t(v);
-    return (v < 0) + 1 + (a >= 10) + (a >= 100) + (a >= 1000) + (a >= 10000);
+    const auto sign = std::uint32_t(v >> 31);
+    const auto a = std::int32_t((std::uint32_t(v) ^ sign) - sign);
+    return 1 - sign + (a > 9) + (a > 99) + (a > 999) + (a > 9999);
 }
 
 // The units of a point's text; both numbers fit 16 bits.

@@ -3,6 +3,7 @@
 #include "textstore/WrapIndex.h"
 
 #include <QtTest>
+#include <array>
 #include <numeric>
 #include <random>
 #include <string>
@@ -598,6 +599,23 @@ void TestLineStore::appendPoints_data()
     for (int i = 0; i < 600; ++i)
         traced << QStringLiteral("%1,%2").arg(-80 + i % 200).arg(-80 + (i % 200) * 3 / 4);
     QTest::newRow("traced runs with a break every 200 lines") << traced;
+    // Where a block is measured a group of 32 lines at a time: a number beyond 16 bits at a
+    // group's first and last lines, and at a block's.
+    QStringList edges;
+    for (int i = 0; i < 2100; ++i)
+        edges << QStringLiteral("%1,%2").arg(i % 300).arg(i % 7);
+    for (const int at : { 31, 32, 63, 96, 1023, 1024, 1025, 2047 })
+        edges[at] = at % 2 ? QStringLiteral("-32769,5") : QStringLiteral("5,40000");
+    QTest::newRow("numbers beyond 16 bits at the ends of groups and blocks") << edges;
+    // Lines of 3 to 13 units in no order, so that a chunk's limit falls anywhere in a group.
+    QStringList lengths;
+    std::mt19937 pick(26);
+    for (int i = 0; i < 3000; ++i) {
+        const int x = std::array { 0, 7, -32768, 32767, -451 }[pick() % 5];
+        const int y = std::array { 0, -9, 12345, -32768, 88 }[pick() % 5];
+        lengths << QStringLiteral("%1,%2").arg(x).arg(y);
+    }
+    QTest::newRow("the longest and shortest points mixed up to a chunk's limit") << lengths;
 }
 
 // Points appended in blocks make the store that one point at a time makes: the same text, the same
