@@ -532,11 +532,15 @@ struct TPiece
     bool outOfMemory = false;
 };
 
-// Threads that read pieces at once: one on every core, as the reading is bound by the lines'
-// parsing and keeping, not by the page cache; each holds a block while it reads.
+// Threads that read pieces at once: one on every core but one, as the reading is bound by the
+// lines' parsing and keeping, not by the page cache. The core left is the window's and the window
+// system's: a window made while a file named on the command line is read would otherwise wait for
+// them, and on most machines two threads of one core read little more than one. On two cores or
+// fewer, every core. Each reading thread holds a block.
 std::size_t ReadingThreads()
 {
-    return std::min(16u, std::max(1u, std::thread::hardware_concurrency()));
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(16u, cores <= 2 ? cores : cores - 1);
 }
 
 // Where each piece starts: at 0, then just after the first line break at the end of each share. A
@@ -812,9 +816,17 @@ TPointLogRead ReadPointLogOrThrow(const QString& path, qint64 sizeLimit, qint64 
     if (cut || total != before.size || StateOf(file.Get()) != before)
         return changed();
 #if defined(__GLIBC__) && __has_include(<malloc.h>)
-    // The pieces' blocks went back to their threads' heaps, which keep them: give them back.
-    if (pieces.size() > 1)
-        malloc_trim(0);
+    // The pieces' blocks went back to their threads' heaps, which keep them: give them back, beside
+    // the log's showing rather than before it.
+    if (pieces.size() > 1) {
+        try {
+            std::thread([] { malloc_trim(0); }).detach();
+        } catch (const std::system_error&) {
+            malloc_trim(0);
+        } catch (const std::bad_alloc&) {
+            malloc_trim(0);
+        }
+    }
 #endif
 
     if (check.Binary)
