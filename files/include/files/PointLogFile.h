@@ -66,7 +66,7 @@ struct TPointLogRead
 // one (memory running out included), a binary one, one with any bad line and one that changed
 // while it was read (its size or modification time, or fewer bytes than it held) give an error
 // that says which and no lines; a bad-lines error quotes the first bad line and says how many
-// there are. A file of more than two pieces is read in pieces on threads, or on this thread
+// there are. A file of two pieces or more is read in pieces on threads, or on this thread
 // alone where no thread can start. afterBlock runs after each block of a file read in one piece
 // (tests change the file there).
 TPointLogRead ReadPointLog(const QString& path, qint64 sizeLimit = kPointLogSizeLimit,
