@@ -221,30 +221,29 @@ std::uint64_t Word(const char* p)
     return qFromLittleEndian<std::uint64_t>(p);
 }
 
-// Where the line breaks are among the 64 bytes from p on: bit i for byte p[i].
-[[gnu::always_inline]] inline std::uint64_t LineBreaks(const char* p)
+// The high bit of each byte of w that is c, and of no other.
+[[gnu::always_inline]] inline std::uint64_t BytesOf(std::uint64_t w, char c)
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kLow7 = kOnes * 0x7F;
+    const std::uint64_t t = w ^ (kOnes * std::uint8_t(c));
+    return ~(((t & kLow7) + kLow7) | t | kLow7);
+}
+
+// Where the line breaks are among the 64 bytes from p on: bit i for byte p[i].
+[[gnu::always_inline]] inline std::uint64_t LineBreaks(const char* p)
+{
     std::uint64_t breaks = 0;
-    for (int k = 0; k < 8; ++k) {
-        const std::uint64_t t = Word(p + 8 * k) ^ (kOnes * '\n');
-        // The high bit of each byte of t that is zero, and of no other.
-        const std::uint64_t zero = ~(((t & kLow7) + kLow7) | t | kLow7);
-        // Those eight bits gathered into one byte, the first byte's lowest.
-        breaks |= ((zero >> 7) * 0x0102040810204080) >> 56 << (8 * k);
-    }
+    // Each word's eight high bits gathered into one byte, the first byte's lowest.
+    for (int k = 0; k < 8; ++k)
+        breaks |= ((BytesOf(Word(p + 8 * k), '\n') >> 7) * 0x0102040810204080) >> 56 << (8 * k);
     return breaks;
 }
 
 // Where the first byte c is in w, or 8 when none is.
 [[gnu::always_inline]] inline unsigned IndexOf(std::uint64_t w, char c)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    const std::uint64_t t = w ^ (kOnes * std::uint8_t(c));
-    // A byte's high bit is set where t's byte is zero, and perhaps above the first such byte, never
-    // below it.
-    return unsigned(std::countr_zero((t - kOnes) & ~t & (kOnes << 7))) / 8;
+    return unsigned(std::countr_zero(BytesOf(w, c))) / 8;
 }
 
 // The number that the first `length` bytes of w are, when they are one as the program writes
@@ -821,9 +820,8 @@ TPointLogRead ReadPointLogOrThrow(const QString& path, qint64 sizeLimit, qint64 
     if (pieces.size() > 1) {
         try {
             std::thread([] { malloc_trim(0); }).detach();
-        } catch (const std::system_error&) {
-            malloc_trim(0);
-        } catch (const std::bad_alloc&) {
+        } catch (const std::exception&) {
+            // No thread to be had: here, then.
             malloc_trim(0);
         }
     }
